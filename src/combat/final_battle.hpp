@@ -1,0 +1,9 @@
+#pragma once
+
+#include "world/scene.hpp"
+
+namespace mudfangs {
+
+Scene final_battle(Game& game);
+
+}  // namespace mudfangs

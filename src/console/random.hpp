@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace mudfangs {
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // Uniform on [0, 1), never 1.
+  virtual double random_unit() = 0;
+  virtual void seed_random() = 0;
+};
+
+// A real on [0, 1) from the top 24 bits of a 32-bit draw: exact in single precision, so it can
+// never round up to 1.
+constexpr double unit_from_bits(std::uint32_t bits) {
+  return static_cast<double>(bits >> 8) * (1.0 / 16777216.0);
+}
+
+// The game's own source, seeded from the time of day.
+class ClockRandom final : public RandomSource {
+ public:
+  double random_unit() override { return unit_from_bits(static_cast<std::uint32_t>(engine_())); }
+  void seed_random() override;
+
+ private:
+  std::mt19937 engine_;
+};
+
+// Seconds since local midnight, with their fraction.
+double seconds_since_midnight();
+
+}  // namespace mudfangs

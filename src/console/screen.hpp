@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mudfangs {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_cols = 80;
+inline constexpr int text_rows = 24;  // rows 1 to 24 scroll; row 25 never moves
+
+struct Cell {
+  char ch = ' ';
+  std::uint8_t colour = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Told of every change as it happens, so a terminal can mirror the model.
+class ScreenListener {
+ public:
+  virtual void on_clear(std::uint8_t colour) = 0;
+  virtual void on_put(int row, int col, Cell cell) = 0;
+  virtual void on_scroll() = 0;
+
+ protected:
+  ~ScreenListener() = default;
+};
+
+// The 25 by 80 text screen: cells, cursor and current colour. Rows and columns count from 1.
+class Screen {
+ public:
+  void set_listener(ScreenListener* listener) { listener_ = listener; }
+
+  void clear();
+  void set_colour(int colour);
+  void move(int row, int col);
+  void put(char ch);
+  void write(std::string_view text);
+  void line_end();
+  // Steps the cursor back one cell, across a row break if need be, and blanks that cell.
+  void erase_back();
+
+  const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+  std::uint8_t colour() const { return colour_; }
+  // The row's characters with trailing blanks trimmed.
+  std::string text(int row) const;
+  // The lowest row holding anything but blanks, or 0 for an empty screen.
+  int last_used_row() const;
+
+ private:
+  void next_row();
+
+  std::array<std::array<Cell, screen_cols>, screen_rows> cells_{};
+  int row_ = 1;
+  int col_ = 1;
+  std::uint8_t colour_ = 7;
+  ScreenListener* listener_ = nullptr;
+};
+
+}  // namespace mudfangs

@@ -1,0 +1,20 @@
+#include <unistd.h>
+
+#include "console/console.hpp"
+#include "console/random.hpp"
+#include "console/terminal.hpp"
+#include "menus/title_menu.hpp"
+#include "world/scene.hpp"
+
+int main() {
+  using namespace mudfangs;
+  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+  ClockRandom random;
+  Console console(terminal, random, &terminal);
+  if (terminal.start(console.screen())) {
+    Game game{{}, console};
+    run_scenes(game, title_menu);
+  }
+  terminal.finish();
+  return 0;
+}

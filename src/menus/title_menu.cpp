@@ -1,0 +1,80 @@
+#include "menus/title_menu.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "menus/new_game.hpp"
+#include "world/common_scenes.hpp"
+
+namespace mudfangs {
+namespace {
+
+struct TitleLine {
+  int colour;
+  std::string_view text;
+};
+
+constexpr std::string_view tildes = "              ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
+
+constexpr std::array<TitleLine, 13> title_lines{{
+    {1, tildes},
+    {6, "                     Sir Snaggletooth in:"},
+    {6, "                 The Escape From Mudfangs"},
+    {1, tildes},
+    {13, "                                    Created By: ~Fenlight Inc."},
+    {13, "                                       A tale of steel and swamp"},
+    {13, ""},
+    {13, ""},
+    {12, "1) Start a New Game"},
+    {11, "2) Instructions"},
+    {10, "3) Quit"},
+    {9, "4) Contact Info"},
+    {9, ""},
+}};
+
+constexpr std::array<std::string_view, 10> contact_lines{
+    "Thank you for choosing Sir Snaggletooth in: The Escape From Mudfangs!",
+    "I have been making games for about a month now, and I try to make good ones.",
+    "Before this I made add-on games for another game on an online service, and",
+    "making those gave me a lot of the ideas you will find down in Mudfangs.",
+    "Some day I mean to fix this game up, make it bigger and maybe add graphics,",
+    "but I think it is already a good game to play as it is.",
+    "So anywayz...",
+    "E-mail:    (address withheld)",
+    "Online:    (user name and channel withheld)",
+    "Messenger: (number withheld)",
+};
+
+}  // namespace
+
+Scene title_menu(Game& game) {
+  Console& console = game.console;
+  reset_for_new_game(game.state, console);
+  console.clear_screen();
+  for (const TitleLine& line : title_lines) {
+    console.set_color(line.colour);
+    console.print_line(line.text);
+  }
+  console.set_color(2);
+  const float choice = console.read_number("Which do you choose");
+  game.state.menu_choice = choice;
+
+  if (choice == 1) return new_game;
+  if (choice == 2) return help_screen;
+  if (choice == 3) return end_program();
+  if (choice == 4) return contact_screen;
+  return title_menu;
+}
+
+Scene contact_screen(Game& game) {
+  Console& console = game.console;
+  console.clear_screen();
+  console.set_color(9);
+  for (std::string_view line : contact_lines) console.print_line(line);
+  console.print_line("");
+  console.print_line("");
+  console.pause("Press Enter.");
+  return title_menu;
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,93 @@
+#include "support/bench.hpp"
+
+#include <cmath>
+
+namespace mudfangs::testing {
+
+void ScriptedKeyboard::type(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    for (char ch : line) keys_.push_back({Key::Kind::character, ch});
+    keys_.push_back({Key::Kind::enter});
+  }
+}
+
+Key ScriptedKeyboard::next_key() {
+  if (keys_.empty()) return {Key::Kind::end_of_input};
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+double ScriptedRandom::random_unit() {
+  if (values_.empty()) return 0.0;
+  const double value = values_.front();
+  values_.pop_front();
+  return value;
+}
+
+double draw(int value, int low, int high) {
+  // The middle of the value's slice of [0, 1), well clear of rounding at its edges.
+  return (value - low + 0.5) / (high - low + 1);
+}
+
+Bench::Bench(const std::vector<std::string>& lines, const std::vector<double>& draws) {
+  type(lines);
+  random.add(draws);
+}
+
+Bench& Bench::type(const std::vector<std::string>& lines) {
+  keyboard.type(lines);
+  return *this;
+}
+
+Bench& Bench::draws(const std::vector<double>& values) {
+  random.add(values);
+  return *this;
+}
+
+RunResult Bench::run(Scene first, Scene stop) {
+  return run_scenes(game, first, [&](Scene next) {
+    if (stop && next == stop) return false;
+    trace_.push_back(next);
+    return true;
+  });
+}
+
+bool Bench::visited(Scene scene) const {
+  for (Scene seen : trace_) {
+    if (seen == scene) return true;
+  }
+  return false;
+}
+
+::testing::AssertionResult Bench::shows(int from, const std::vector<std::string>& lines) const {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int r = from + static_cast<int>(i);
+    if (r > screen_rows || row(r) != lines[i]) {
+      return ::testing::AssertionFailure()
+             << "row " << r << " is \"" << (r > screen_rows ? "(off screen)" : row(r))
+             << "\", expected \"" << lines[i] << "\"\n"
+             << dump();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+int Bench::find_row(const std::string& text) const {
+  for (int r = 1; r <= screen_rows; ++r) {
+    if (row(r) == text) return r;
+  }
+  return 0;
+}
+
+std::string Bench::dump() const {
+  std::string out;
+  for (int r = 1; r <= screen_rows; ++r) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%2d|", r);
+    out += label + row(r) + "\n";
+  }
+  return out;
+}
+
+}  // namespace mudfangs::testing

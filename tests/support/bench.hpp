@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/console.hpp"
+#include "world/scene.hpp"
+
+namespace mudfangs::testing {
+
+// Types the given lines, each followed by Enter; then the input ends.
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  void type(const std::vector<std::string>& lines);
+  Key next_key() override;
+  bool exhausted() const { return keys_.empty(); }
+
+ private:
+  std::deque<Key> keys_;
+};
+
+// Hands out the given values of random_unit in order, then 0.
+class ScriptedRandom final : public RandomSource {
+ public:
+  void add(const std::vector<double>& values) {
+    values_.insert(values_.end(), values.begin(), values.end());
+  }
+  double random_unit() override;
+  void seed_random() override { ++seeds; }
+  std::size_t left() const { return values_.size(); }
+  int seeds = 0;
+
+ private:
+  std::deque<double> values_;
+};
+
+// The value of random_unit that makes a whole-number draw from low to high give value.
+double draw(int value, int low, int high);
+
+// The real scenes on the virtual console, with a scripted keyboard and random source.
+class Bench {
+ public:
+  explicit Bench(const std::vector<std::string>& lines = {}, const std::vector<double>& draws = {});
+
+  Bench& type(const std::vector<std::string>& lines);
+  Bench& draws(const std::vector<double>& values);
+  GameState& state() { return game.state; }
+
+  // Runs from first until the input ends, the program ends, or the scene stop is about to run.
+  RunResult run(Scene first, Scene stop = {});
+  // The scenes run so far, in order.
+  const std::vector<Scene>& trace() const { return trace_; }
+  bool visited(Scene scene) const;
+
+  const Screen& screen() const { return console.screen(); }
+  std::string row(int row) const { return screen().text(row); }
+  int colour(int row, int col) const { return screen().at(row, col).colour; }
+  std::pair<int, int> cursor() const { return {screen().row(), screen().col()}; }
+  // The rows from `from` on hold exactly these texts.
+  ::testing::AssertionResult shows(int from, const std::vector<std::string>& lines) const;
+  // The first row (from the top) whose text is exactly this, or 0.
+  int find_row(const std::string& text) const;
+  // Every row as text, for failure messages.
+  std::string dump() const;
+
+  ScriptedKeyboard keyboard;
+  ScriptedRandom random;
+  Console console{keyboard, random};
+  Game game{{}, console};
+
+ private:
+  std::vector<Scene> trace_;
+};
+
+}  // namespace mudfangs::testing
