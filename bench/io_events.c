@@ -1,0 +1,47 @@
+/* Preloaded into the game by mudfangs_measure: before each read of standard input it reports how
+   many write calls and bytes went to standard output since the previous read, on the descriptor
+   named by MUDFANGS_EVENTS_FD. The game itself reads no environment; only this shim does. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static ssize_t (*real_write)(int, const void*, size_t);
+static ssize_t (*real_read)(int, void*, size_t);
+static int events_fd = -1;
+static unsigned long writes;
+static unsigned long bytes;
+
+__attribute__((constructor)) static void start(void) {
+  /* dlsym returns an object pointer; copying it is the portable way to a function pointer. */
+  void* found = dlsym(RTLD_NEXT, "write");
+  memcpy(&real_write, &found, sizeof found);
+  found = dlsym(RTLD_NEXT, "read");
+  memcpy(&real_read, &found, sizeof found);
+  const char* fd = getenv("MUDFANGS_EVENTS_FD");
+  if (fd) events_fd = atoi(fd);
+}
+
+ssize_t write(int fd, const void* data, size_t size) {
+  if (!real_write) start();
+  const ssize_t written = real_write(fd, data, size);
+  if (fd == STDOUT_FILENO && written > 0) {
+    ++writes;
+    bytes += (unsigned long)written;
+  }
+  return written;
+}
+
+ssize_t read(int fd, void* data, size_t size) {
+  if (!real_read) start();
+  if (fd == STDIN_FILENO && events_fd >= 0) {
+    char line[64];
+    const int length = snprintf(line, sizeof line, "%lu %lu\n", writes, bytes);
+    real_write(events_fd, line, (size_t)length);
+    writes = 0;
+    bytes = 0;
+  }
+  return real_read(fd, data, size);
+}

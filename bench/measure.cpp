@@ -1,0 +1,158 @@
+// Measures the real executable: bytes sent to the terminal per drawn screen against the visible
+// text of that screen, write calls per line read, start-up time against a trivial C program, and
+// peak resident memory of a session and of a million-scene run.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "pty_session.hpp"
+
+namespace mudfangs::bench {
+namespace {
+
+struct Options {
+  std::string game;
+  std::string trivial;
+  std::string shim;
+  int start_runs = 40;
+  long million = 1000000;
+};
+
+struct Typed {
+  const char* label;  // what the screen is
+  const char* line;
+};
+
+// A session through the screens that need no luck: the title, its refusals, the contact and help
+// screens, then quitting.
+const std::vector<Typed> session{
+    {"title: not a choice, drawn again", "5"},
+    {"title: refused line", "abc"},
+    {"contact screen", "4"},
+    {"title after contact", ""},
+    {"help under the title", "2"},
+    {"title after help", ""},
+    {"quit", "3"},
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void print_step(const char* label, const Step& step) {
+  const std::size_t visible = step.screen.visible_bytes();
+  char ratio[16] = "";
+  if (step.cleared())
+    std::snprintf(ratio, sizeof ratio, "%.2f", 1.0 * step.output.size() / visible);
+  std::printf("%-34s %-6s %7zu %8zu %6s %7lu\n", label, ("\"" + step.line + "\"").c_str(),
+              step.output.size(), visible, ratio, step.writes);
+}
+
+int run(const Options& options) {
+  std::printf("Terminal output (pty 80x25; ratio only for steps that clear and draw a screen)\n");
+  std::printf("%-34s %-6s %7s %8s %6s %7s\n", "screen", "typed", "bytes", "visible", "ratio",
+              "writes");
+  double worst_ratio = 0;
+  unsigned long most_writes = 0;
+  unsigned long fewest_writes = ~0UL;
+  long session_rss = 0;
+  {
+    PtySession pty(options.game, options.shim);
+    print_step("title at start", pty.first());
+    worst_ratio = 1.0 * pty.first().output.size() / pty.first().screen.visible_bytes();
+    for (const Typed& typed : session) {
+      Step step;
+      const bool waiting = pty.type(typed.line, step);
+      print_step(typed.label, step);
+      if (step.cleared()) {
+        worst_ratio = std::max(worst_ratio, 1.0 * step.output.size() / step.screen.visible_bytes());
+      }
+      if (waiting) {
+        most_writes = std::max(most_writes, step.writes);
+        fewest_writes = std::min(fewest_writes, step.writes);
+      }
+    }
+    const int status = pty.finish(session_rss);
+    if (status != 0) std::printf("warning: the game ended with status %d\n", status);
+  }
+
+  std::vector<double> game_times;
+  std::vector<double> trivial_times;
+  for (int i = 0; i < options.start_runs; ++i) {
+    game_times.push_back(time_to_output(options.game, "Which do you choose? ", "3"));
+    trivial_times.push_back(time_to_output(options.trivial, "Which do you choose? ", ""));
+  }
+  const double game_start = median(game_times);
+  const double trivial_start = median(trivial_times);
+
+  char input[] = "/tmp/mudfangs-million-XXXXXX";
+  const int fd = ::mkstemp(input);
+  if (fd < 0) return 1;
+  {
+    std::string lines;
+    for (long i = 0; i < options.million; ++i) lines += "5\n";
+    lines += "3\n";
+    if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return 1;
+    ::close(fd);
+  }
+  const PipeRun million = run_piped(options.game, input);
+  ::unlink(input);
+  const double scenes = static_cast<double>(options.million) + 2;
+
+  std::printf("\n%-52s %12s %10s\n", "figure", "measured", "aim");
+  std::printf("%-52s %12.2f %10s\n", "bytes per drawn screen / visible text (worst)", worst_ratio,
+              "<= 1.3");
+  std::printf("%-52s %5lu to %-3lu %10s\n", "write calls per line read", fewest_writes, most_writes,
+              "1");
+  std::printf("%-52s %9.2f ms %10s\n", "start to title drawn, game (median)", game_start * 1e3, "");
+  std::printf("%-52s %9.2f ms %10s\n", "start to prompt, trivial C program (median)",
+              trivial_start * 1e3, "");
+  std::printf("%-52s %12.2f %10s\n", "start-up ratio", game_start / trivial_start, "<= 2");
+  std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, session above", session_rss / 1024.0, "< 4");
+  std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, million scenes (title loop, piped)",
+              million.peak_rss_kib / 1024.0, "< 4, same");
+  std::printf("%-52s %9.0f /s %10s\n", "scenes per second, million scenes (piped)",
+              scenes / million.seconds, "");
+  if (million.status != 0)
+    std::printf("warning: the million-scene run ended with status %d\n", million.status);
+  return 0;
+}
+
+}  // namespace
+}  // namespace mudfangs::bench
+
+int main(int argc, char** argv) {
+  mudfangs::bench::Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const std::string value = argv[i + 1];
+    if (name == "--game")
+      options.game = value;
+    else if (name == "--trivial")
+      options.trivial = value;
+    else if (name == "--shim")
+      options.shim = value;
+    else if (name == "--start-runs")
+      options.start_runs = std::atoi(value.c_str());
+    else if (name == "--scenes")
+      options.million = std::atol(value.c_str());
+  }
+  if (options.game.empty() || options.trivial.empty() || options.shim.empty()) {
+    std::fprintf(stderr,
+                 "usage: %s --game PATH --trivial PATH --shim PATH [--start-runs N] [--scenes N]\n",
+                 argv[0]);
+    return 2;
+  }
+  try {
+    return mudfangs::bench::run(options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mudfangs_measure: %s\n", error.what());
+    return 1;
+  }
+}
