@@ -1,7 +1,7 @@
 /* Preloaded into the game by mudfangs_measure: before each read of standard input it reports how
    many write calls and bytes went to standard output since the previous read, on the descriptor
    named by MUDFANGS_EVENTS_FD. The game itself reads no environment; only this shim does. */
-#define _GNU_SOURCE
+#define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,6 +24,7 @@ __attribute__((constructor)) static void start(void) {
   if (fd) events_fd = atoi(fd);
 }
 
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): libc's own names */
 ssize_t write(int fd, const void* data, size_t size) {
   if (!real_write) start();
   const ssize_t written = real_write(fd, data, size);
@@ -34,6 +35,7 @@ ssize_t write(int fd, const void* data, size_t size) {
   return written;
 }
 
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
 ssize_t read(int fd, void* data, size_t size) {
   if (!real_read) start();
   if (fd == STDIN_FILENO && events_fd >= 0) {

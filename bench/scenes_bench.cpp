@@ -91,7 +91,9 @@ void run_loop(benchmark::State& bench_state, const Loop& loop, Display display, 
   for (std::uint64_t warm = 0; warm < 2000;) warm += run_piece(loop, rig);
   std::uint64_t scenes = 0;
   const std::uint64_t allocations_before = allocations();
-  for (auto _ : bench_state) scenes += run_piece(loop, rig);
+  for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the idiom
+    scenes += run_piece(loop, rig);
+  }
   const auto allocated = static_cast<double>(allocations() - allocations_before);
   bench_state.SetItemsProcessed(static_cast<std::int64_t>(scenes));
   bench_state.counters["scenes/piece"] =
@@ -111,7 +113,7 @@ std::vector<Loop> loops() {
 // The game's own reseed, run each time the title is reached.
 void clock_reseed(benchmark::State& bench_state) {
   ClockRandom random;
-  for (auto _ : bench_state) {
+  for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     random.seed_random();
     benchmark::DoNotOptimize(random.random_unit());
   }
