@@ -1,0 +1,46 @@
+// Peak resident memory of the game's own code over a whole game and over a million scenes: the
+// pieces replayed on the console with the real terminal encoder writing to /dev/null. Without
+// the benchmark library, so that the figure is the game's.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pieces.hpp"
+
+int main(int argc, char** argv) {
+  using namespace mudfangs::bench;
+  const std::string wanted = argc > 1 ? argv[1] : "whole_game";
+  const std::uint64_t most = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
+  const std::vector<Piece> pieces = all_pieces();
+  const Piece* piece = nullptr;
+  for (const Piece& candidate : pieces) {
+    if (candidate.name == wanted) piece = &candidate;
+  }
+  if (piece == nullptr) {
+    std::fprintf(stderr, "mudfangs_replay: no piece \"%s\" (yet)\n", wanted.c_str());
+    return 1;
+  }
+  Rig rig(*piece, Display::ansi);
+  std::uint64_t scenes = 0;
+  std::uint64_t runs = 0;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    const auto ran = rig.run();
+    if (!ran) {
+      std::fprintf(stderr, "mudfangs_replay: %s did not reach its end\n", wanted.c_str());
+      return 1;
+    }
+    scenes += *ran;
+    ++runs;
+  } while (scenes < most);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%-14s %6llu runs %9llu scenes %9.0f scenes/s  peak RSS %.2f MiB\n", wanted.c_str(),
+              static_cast<unsigned long long>(runs), static_cast<unsigned long long>(scenes),
+              static_cast<double>(scenes) / seconds.count(), usage.ru_maxrss / 1024.0);
+  return 0;
+}
