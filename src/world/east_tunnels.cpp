@@ -1,0 +1,124 @@
+// Rooms 8 to 13: the bend, the ice hall, the crossroads, the lance room, the well and the ladder
+// up to the surface.
+#include <limits>
+
+#include "character/stats_screen.hpp"
+#include "world/confrontation.hpp"
+#include "world/room_frame.hpp"
+#include "world/rooms.hpp"
+
+namespace mudfangs {
+namespace {
+
+void describe_bend(Game& game) {
+  game.console.print_line("The tunnel curves up northward and goes back west.");
+}
+
+void describe_ice_hall(Game& game) {
+  const GameState& state = game.state;
+  if (state.ice_wall_melted) {
+    print_lines(game, {"You're in a cold hall with melting ice around the walls.",
+                       "The path leads on to the north and back to the south."});
+  } else if (state.has_fire_scroll) {
+    game.console.print_line("You come up to a giant wall of ice.  (C)ast your spell to melt it.");
+  } else {
+    game.console.print_line(
+        "You come up to a giant wall of ice.  If only you had a fire spell to melt this.");
+  }
+}
+
+std::optional<Scene> ice_hall_commands(Game& game) {
+  GameState& state = game.state;
+  const std::string& command = state.command;
+  if (command == "n" && !state.ice_wall_melted) {
+    return answer(game, {"The Ice Wall still blocks your path."});
+  }
+  if (command == "c") {
+    if (!state.has_fire_scroll) return answer(game, {"You don't have the fire scroll."});
+    if (state.ice_wall_melted) return answer(game, {"You already melted the wall."});
+    state.ice_wall_melted = true;
+    return answer(game, {"You cast your fire scroll spell and melt the wall."});
+  }
+  return std::nullopt;
+}
+
+void describe_crossroads(Game& game) {
+  game.console.print_line("There are paths in all four directions.");
+}
+
+void describe_lance_room(Game& game) {
+  game.console.print_line(game.state.lance == ItemState::not_owned
+                              ? "There is a lance lying on the floor."
+                              : "There is nothing in here. Exit to the east.");
+}
+
+std::optional<Scene> lance_room_commands(Game& game) {
+  GameState& state = game.state;
+  if (state.lance != ItemState::not_owned) return std::nullopt;
+  if (state.command == "x") return answer(game, {"There's a lance on the floor."});
+  if (state.command == "t") {
+    state.lance = ItemState::owned;
+    return answer(game, {"You take the lance."});
+  }
+  return std::nullopt;
+}
+
+void describe_well(Game& game) {
+  print_lines(game, {
+                        "There is water running from a small slit in the roof down into a well.",
+                        "The water looks cool and refreshing, clear to the very bottom.",
+                        "Perhaps you should take a (d)rink to replenish yourself.",
+                    });
+}
+
+std::optional<Scene> well_commands(Game& game) {
+  GameState& state = game.state;
+  if (state.command == "d") {
+    // Every wound healed: fill past any level's maximum and let the level table bring it down.
+    state.hp = std::numeric_limits<int>::max();
+    cap_hit_points(state);
+    return answer(game, {"You take a drink of water and all your wounds are healed."});
+  }
+  if (state.command == "x")
+    return answer(game, {"There is a well of cool, refreshing water here."});
+  return std::nullopt;
+}
+
+void describe_ladder_room(Game& game) {
+  print_lines(game, {"You see a la(d)der leading up to the surface.", "Type d to climb up it."});
+}
+
+std::optional<Scene> ladder_room_commands(Game& game) {
+  if (game.state.command == "d") return confrontation;
+  return std::nullopt;
+}
+
+constexpr Room room_8{8, bend, describe_bend};
+constexpr Room room_9{9, ice_hall, describe_ice_hall, ice_hall_commands};
+constexpr Room room_10{10, crossroads, describe_crossroads};
+constexpr Room room_11{11, lance_room, describe_lance_room, lance_room_commands};
+constexpr Room room_12{12, well, describe_well, well_commands};
+constexpr Room room_13{13, ladder_room, describe_ladder_room, ladder_room_commands};
+
+}  // namespace
+
+Scene bend(Game& game) {
+  return room_frame(game, room_8);
+}
+Scene ice_hall(Game& game) {
+  return room_frame(game, room_9);
+}
+Scene crossroads(Game& game) {
+  return room_frame(game, room_10);
+}
+Scene lance_room(Game& game) {
+  return room_frame(game, room_11);
+}
+Scene well(Game& game) {
+  return room_frame(game, room_12);
+}
+Scene ladder_room(Game& game) {
+  return room_frame(game, room_13);
+}
+
+}  // namespace mudfangs
