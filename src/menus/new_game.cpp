@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 3> introduction{
 };
 
 constexpr std::array<std::string_view, 19> story{
-    "One morning a messenger brings you sad news: your grandmother has died.",
+    "One morning the telephone rings with sad news: your grandmother has died.",
     "Grief-stricken, you set off for her house at once, taking the short cut",
     "through the woods to save time.",
     "Halfway there the birds fall silent.  Shadows move between the trunks, and",
