@@ -22,13 +22,6 @@ void describe_dining_hall(Game& game) {
                     });
 }
 
-std::optional<Scene> dining_hall_commands(Game& game) {
-  if (game.state.command == "x") {
-    return answer(game, {"Just some suits of armor by the walls and tables."});
-  }
-  return std::nullopt;
-}
-
 void describe_square_room(Game& game) {
   game.console.print_line("You're in a square room with exits to the east and north.");
 }
@@ -40,13 +33,6 @@ void describe_hall_of_pictures(Game& game) {
                   "clothes, hanging on the walls all the way down the hall.",
                   "Some of these men look strangely familiar to you.",
               });
-}
-
-std::optional<Scene> hall_of_pictures_commands(Game& game) {
-  if (game.state.command == "x") {
-    return answer(game, {"There is nothing suspicious about anything in here."});
-  }
-  return std::nullopt;
 }
 
 void describe_weapons_room(Game& game) {
@@ -123,37 +109,33 @@ std::optional<Scene> decorative_room_commands(Game& game) {
   }
   return std::nullopt;
 }
-
-constexpr Room room_15{15, big_room, describe_big_room};
-constexpr Room room_16{16, dining_hall, describe_dining_hall, dining_hall_commands};
-constexpr Room room_17{17, square_room, describe_square_room};
-constexpr Room room_18{18, hall_of_pictures, describe_hall_of_pictures, hall_of_pictures_commands};
-constexpr Room room_19{19, weapons_room, describe_weapons_room, weapons_room_commands};
-constexpr Room room_20{20, locked_door_room, describe_locked_door_room, locked_door_room_commands};
-constexpr Room room_21{21, decorative_room, describe_decorative_room, decorative_room_commands};
-
 }  // namespace
 
+// Each room: its number, its scene, its description and its own commands.
 Scene big_room(Game& game) {
-  return room_frame(game, room_15);
+  return room_frame(game, {15, big_room, describe_big_room});
 }
 Scene dining_hall(Game& game) {
-  return room_frame(game, room_16);
+  return room_frame(game, {16, dining_hall, describe_dining_hall, nullptr,
+                           "Just some suits of armor by the walls and tables."});
 }
 Scene square_room(Game& game) {
-  return room_frame(game, room_17);
+  return room_frame(game, {17, square_room, describe_square_room});
 }
 Scene hall_of_pictures(Game& game) {
-  return room_frame(game, room_18);
+  return room_frame(game, {18, hall_of_pictures, describe_hall_of_pictures, nullptr,
+                           "There is nothing suspicious about anything in here."});
 }
 Scene weapons_room(Game& game) {
-  return room_frame(game, room_19);
+  return room_frame(game, {19, weapons_room, describe_weapons_room, weapons_room_commands});
 }
 Scene locked_door_room(Game& game) {
-  return room_frame(game, room_20);
+  return room_frame(game,
+                    {20, locked_door_room, describe_locked_door_room, locked_door_room_commands});
 }
 Scene decorative_room(Game& game) {
-  return room_frame(game, room_21);
+  return room_frame(game,
+                    {21, decorative_room, describe_decorative_room, decorative_room_commands});
 }
 
 }  // namespace mudfangs

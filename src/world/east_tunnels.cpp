@@ -27,19 +27,17 @@ void describe_ice_hall(Game& game) {
   }
 }
 
+constexpr Barrier ice_wall{"n",
+                           "The Ice Wall still blocks your path.",
+                           "c",
+                           &GameState::has_fire_scroll,
+                           &GameState::ice_wall_melted,
+                           "You don't have the fire scroll.",
+                           "You cast your fire scroll spell and melt the wall.",
+                           "You already melted the wall."};
+
 std::optional<Scene> ice_hall_commands(Game& game) {
-  GameState& state = game.state;
-  const std::string& command = state.command;
-  if (command == "n" && !state.ice_wall_melted) {
-    return answer(game, {"The Ice Wall still blocks your path."});
-  }
-  if (command == "c") {
-    if (!state.has_fire_scroll) return answer(game, {"You don't have the fire scroll."});
-    if (state.ice_wall_melted) return answer(game, {"You already melted the wall."});
-    state.ice_wall_melted = true;
-    return answer(game, {"You cast your fire scroll spell and melt the wall."});
-  }
-  return std::nullopt;
+  return barrier_commands(game, ice_wall);
 }
 
 void describe_crossroads(Game& game) {
@@ -92,33 +90,27 @@ std::optional<Scene> ladder_room_commands(Game& game) {
   if (game.state.command == "d") return confrontation;
   return std::nullopt;
 }
-
-constexpr Room room_8{8, bend, describe_bend};
-constexpr Room room_9{9, ice_hall, describe_ice_hall, ice_hall_commands};
-constexpr Room room_10{10, crossroads, describe_crossroads};
-constexpr Room room_11{11, lance_room, describe_lance_room, lance_room_commands};
-constexpr Room room_12{12, well, describe_well, well_commands};
-constexpr Room room_13{13, ladder_room, describe_ladder_room, ladder_room_commands};
-
 }  // namespace
 
+// Each room: its number, its scene, its description and its own commands.
 Scene bend(Game& game) {
-  return room_frame(game, room_8);
+  return room_frame(game, {8, bend, describe_bend});
 }
 Scene ice_hall(Game& game) {
-  return room_frame(game, room_9);
+  return room_frame(game, {9, ice_hall, describe_ice_hall, ice_hall_commands});
 }
 Scene crossroads(Game& game) {
-  return room_frame(game, room_10);
+  return room_frame(game, {10, crossroads, describe_crossroads});
 }
 Scene lance_room(Game& game) {
-  return room_frame(game, room_11);
+  return room_frame(game, {11, lance_room, describe_lance_room, lance_room_commands});
 }
 Scene well(Game& game) {
-  return room_frame(game, room_12);
+  return room_frame(game, {12, well, describe_well, well_commands,
+                           "There is a well of cool, refreshing water here."});
 }
 Scene ladder_room(Game& game) {
-  return room_frame(game, room_13);
+  return room_frame(game, {13, ladder_room, describe_ladder_room, ladder_room_commands});
 }
 
 }  // namespace mudfangs

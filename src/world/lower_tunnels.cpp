@@ -88,19 +88,17 @@ void describe_fork(Game& game) {
   }
 }
 
+constexpr Barrier stone_wall{"e",
+                             "The wall blocks your path.",
+                             "m",
+                             &GameState::has_mallet,
+                             &GameState::stone_wall_destroyed,
+                             "You don't have the mallet yet.",
+                             "You swing your mallet and destroy the wall.",
+                             "You already destroyed the wall."};
+
 std::optional<Scene> fork_commands(Game& game) {
-  GameState& state = game.state;
-  const std::string& command = state.command;
-  if (command == "e" && !state.stone_wall_destroyed) {
-    return answer(game, {"The wall blocks your path."});
-  }
-  if (command == "m") {
-    if (!state.has_mallet) return answer(game, {"You don't have the mallet yet."});
-    if (state.stone_wall_destroyed) return answer(game, {"You already destroyed the wall."});
-    state.stone_wall_destroyed = true;
-    return answer(game, {"You swing your mallet and destroy the wall."});
-  }
-  return std::nullopt;
+  return barrier_commands(game, stone_wall);
 }
 
 void describe_dead_end(Game& game) {
@@ -123,33 +121,27 @@ void describe_crawl_tunnel(Game& game) {
   print_lines(game, {"You're crawling east through a long tunnel.",
                      "Behind you, back to the west, lies another room."});
 }
-
-constexpr Room room_1{1, cell, describe_cell, cell_commands};
-constexpr Room room_2{2, outside_the_cell, describe_outside_the_cell, outside_the_cell_commands};
-constexpr Room room_3{3, long_hall, describe_long_hall};
-constexpr Room room_4{4, fork, describe_fork, fork_commands};
-constexpr Room room_5{5, dead_end, describe_dead_end, dead_end_commands};
-constexpr Room room_6{6, crawl_tunnel, describe_crawl_tunnel};
-
 }  // namespace
 
+// Each room: its number, its scene, its description and its own commands.
 Scene cell(Game& game) {
-  return room_frame(game, room_1);
+  return room_frame(game, {1, cell, describe_cell, cell_commands});
 }
 Scene outside_the_cell(Game& game) {
-  return room_frame(game, room_2);
+  return room_frame(game,
+                    {2, outside_the_cell, describe_outside_the_cell, outside_the_cell_commands});
 }
 Scene long_hall(Game& game) {
-  return room_frame(game, room_3);
+  return room_frame(game, {3, long_hall, describe_long_hall});
 }
 Scene fork(Game& game) {
-  return room_frame(game, room_4);
+  return room_frame(game, {4, fork, describe_fork, fork_commands});
 }
 Scene dead_end(Game& game) {
-  return room_frame(game, room_5);
+  return room_frame(game, {5, dead_end, describe_dead_end, dead_end_commands});
 }
 Scene crawl_tunnel(Game& game) {
-  return room_frame(game, room_6);
+  return room_frame(game, {6, crawl_tunnel, describe_crawl_tunnel});
 }
 
 }  // namespace mudfangs

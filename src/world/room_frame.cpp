@@ -77,9 +77,9 @@ Scene use_heal_potion(Game& game) {
   return pause_then_room;
 }
 
-std::optional<Scene> common_command(Game& game) {
+std::optional<Scene> common_command(Game& game, const Room& room) {
   const std::string& command = game.state.command;
-  if (command == "x") return nothing_found;
+  if (command == "x") return room.search.empty() ? nothing_found : answer(game, {room.search});
   if (command == "t") return nothing_to_take;
   if (command == "l") return use_heal_potion(game);
   if (command == "a") return stats_screen;
@@ -107,8 +107,20 @@ Scene room_frame(Game& game, const Room& room) {
   }
   if (auto next = secret_passage(game, room.number)) return *next;
   if (auto next = move(state, room.number)) return *next;
-  if (auto next = common_command(game)) return *next;
+  if (auto next = common_command(game, room)) return *next;
   return room.scene;
+}
+
+std::optional<Scene> barrier_commands(Game& game, const Barrier& barrier) {
+  GameState& state = game.state;
+  if (state.command == barrier.direction && !(state.*barrier.broken)) {
+    return answer(game, {barrier.blocked});
+  }
+  if (state.command != barrier.letter) return std::nullopt;
+  if (!(state.*barrier.tool)) return answer(game, {barrier.no_tool});
+  if (state.*barrier.broken) return answer(game, {barrier.already});
+  state.*barrier.broken = true;
+  return answer(game, {barrier.breaks});
 }
 
 Scene answer(Game& game, std::initializer_list<std::string_view> lines) {

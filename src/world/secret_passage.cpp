@@ -39,7 +39,6 @@ void describe_hidden_room(Game& game) {
 
 std::optional<Scene> hidden_room_commands(Game& game) {
   GameState& state = game.state;
-  if (state.command == "x") return answer(game, {"You see a great sword covered by a glass case."});
   if (state.command == "t") {
     state.saber = ItemState::owned;
     state.hidden_room_collapsed = true;
@@ -51,7 +50,8 @@ std::optional<Scene> hidden_room_commands(Game& game) {
   return std::nullopt;
 }
 
-constexpr Room room_7{hidden_room_number, hidden_room, describe_hidden_room, hidden_room_commands};
+constexpr Room room_7{hidden_room_number, hidden_room, describe_hidden_room, hidden_room_commands,
+                      "You see a great sword covered by a glass case."};
 
 }  // namespace
 
