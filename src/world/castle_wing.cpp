@@ -13,13 +13,11 @@ void describe_big_room(Game& game) {
 }
 
 void describe_dining_hall(Game& game) {
-  print_lines(game, {
-                        "You come into a dining hall.  Statues and shields hang along the walls.",
-                        "This place must once have been some sort of castle, long ago buried",
-                        "underground and now slowly rotting away.",
-                        "Back to the east a room leads into the hall by your cell.",
-                        "To the west is a small room, and far off to the south another small room.",
-                    });
+  print_lines(game, {"You come into a dining hall.  Statues and shields hang along the walls.",
+                     "This place must once have been some sort of castle, long ago buried",
+                     "underground and now slowly rotting away.",
+                     "Back to the east a room leads into the hall by your cell.",
+                     "To the west is a small room, and far off to the south another small room."});
 }
 
 void describe_square_room(Game& game) {
@@ -36,10 +34,8 @@ void describe_hall_of_pictures(Game& game) {
 }
 
 void describe_weapons_room(Game& game) {
-  print_lines(game, {
-                        "You're in a large rectangular room filled with rusted weapons and armor,",
-                        "none of it of any use to you.  A chest sits in the corner.",
-                    });
+  print_lines(game, {"You're in a large rectangular room filled with rusted weapons and armor,",
+                     "none of it of any use to you.  A chest sits in the corner."});
 }
 
 std::optional<Scene> weapons_room_commands(Game& game) {

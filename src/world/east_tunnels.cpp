@@ -1,8 +1,6 @@
 // Rooms 8 to 13: the bend, the ice hall, the crossroads, the lance room, the well and the ladder
 // up to the surface.
-#include <limits>
-
-#include "character/stats_screen.hpp"
+#include "character/levels.hpp"
 #include "world/confrontation.hpp"
 #include "world/room_frame.hpp"
 #include "world/rooms.hpp"
@@ -62,24 +60,16 @@ std::optional<Scene> lance_room_commands(Game& game) {
 }
 
 void describe_well(Game& game) {
-  print_lines(game, {
-                        "There is water running from a small slit in the roof down into a well.",
-                        "The water looks cool and refreshing, clear to the very bottom.",
-                        "Perhaps you should take a (d)rink to replenish yourself.",
-                    });
+  print_lines(game, {"There is water running from a small slit in the roof down into a well.",
+                     "The water looks cool and refreshing, clear to the very bottom.",
+                     "Perhaps you should take a (d)rink to replenish yourself."});
 }
 
 std::optional<Scene> well_commands(Game& game) {
   GameState& state = game.state;
-  if (state.command == "d") {
-    // Every wound healed: fill past any level's maximum and let the level table bring it down.
-    state.hp = std::numeric_limits<int>::max();
-    cap_hit_points(state);
-    return answer(game, {"You take a drink of water and all your wounds are healed."});
-  }
-  if (state.command == "x")
-    return answer(game, {"There is a well of cool, refreshing water here."});
-  return std::nullopt;
+  if (state.command != "d") return std::nullopt;
+  state.hp = level_row(state.level).max_hp;  // never runs dry, costs nothing
+  return answer(game, {"You take a drink of water and all your wounds are healed."});
 }
 
 void describe_ladder_room(Game& game) {

@@ -1,26 +1,31 @@
 // Rooms 1 to 6: the cell, the passage outside it, the long hall, the fork with its stone wall, the
 // dead end with the fire scroll and the crawl tunnel east.
+#include <array>
+#include <string_view>
+
 #include "world/room_frame.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
+// The first drawing only: waking up, and Draconis's letter on the gate.
+constexpr std::array<std::string_view, 9> awakening{
+    "You awake, finding yourself still in that room.  You pull yourself up off the",
+    "damp stones and look about.  There is an exit to the west, but its gate is",
+    "closed and locked.  Nailed to the gate is a letter:  Dear Sir Snaggletooth,",
+    "your granny is fine.  That telephone call came from one of my men, to lure you",
+    "out where we could catch you.  Make yourself at home down there.  In several",
+    "weeks we shall come back to gather up your bones and feed them to the sharks.",
+    "Until then, old friend, do enjoy the quiet.",
+    "Sincerely, Draconis",
+    "You tear the note off the wall and pocket it.",
+};
+
 void describe_cell(Game& game) {
   GameState& state = game.state;
   if (!state.note_taken) {
-    print_lines(
-        game, {
-                  "You awake, finding yourself still in that room.  You pull yourself up off the",
-                  "damp stones and look about.  There is an exit to the west, but its gate is",
-                  "closed and locked.  Nailed to the gate is a letter:  Dear Sir Snaggletooth,",
-                  "your granny is fine.  That telephone call came from one of my men, to lure you",
-                  "out where we could catch you.  Make yourself at home down there.  In several",
-                  "weeks we shall come back to gather up your bones and feed them to the sharks.",
-                  "Until then, old friend, do enjoy the quiet.",
-                  "Sincerely, Draconis",
-                  "You tear the note off the wall and pocket it.",
-              });
+    for (std::string_view line : awakening) game.console.print_line(line);
     state.note_taken = true;
   }
   game.console.print_line("The cell is cramp and dark...the exit is to the west");
@@ -69,11 +74,9 @@ std::optional<Scene> outside_the_cell_commands(Game& game) {
 }
 
 void describe_long_hall(Game& game) {
-  print_lines(game, {
-                        "You start your way down the long, dark hall.",
-                        "Far ahead a light flickers against the stones.",
-                        "To the west the hall opens into a big room.",
-                    });
+  print_lines(game, {"You start your way down the long, dark hall.",
+                     "Far ahead a light flickers against the stones.",
+                     "To the west the hall opens into a big room."});
 }
 
 void describe_fork(Game& game) {

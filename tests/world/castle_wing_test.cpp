@@ -120,7 +120,8 @@ TEST(DecorativeRoom, ThePotionUncoversTheVents) {
 TEST(DecorativeRoom, TheVentsLeadStraightToDeathWithoutAPause) {
   RoomBench bench;
   bench.state().vents_found = true;
-  EXPECT_EQ(bench.play(decorative_room, {"v"}), Scene(death_scene));
+  bench.type({"v"});
+  EXPECT_FALSE(bench.run(decorative_room, death_scene).input_ended);  // at once, no pause
   EXPECT_EQ(bench.description().size(), 2U);  // the potion line is gone
   EXPECT_EQ(bench.answer(), (Lines{"You travel through the vents and end up back in your cell.",
                                    "A steel gate drops closing the vent.",
