@@ -122,7 +122,7 @@ TEST(DecorativeRoom, TheVentsLeadStraightToDeathWithoutAPause) {
   bench.state().vents_found = true;
   bench.type({"v"});
   EXPECT_FALSE(bench.run(decorative_room, death_scene).input_ended);  // at once, no pause
-  EXPECT_EQ(bench.description().size(), 2U);  // the potion line is gone
+  EXPECT_EQ(bench.description().size(), 2U);                          // the potion line is gone
   EXPECT_EQ(bench.answer(), (Lines{"You travel through the vents and end up back in your cell.",
                                    "A steel gate drops closing the vent.",
                                    "You're trapped, left to rot here as Draconis had planned."}));

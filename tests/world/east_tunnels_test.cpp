@@ -84,6 +84,24 @@ TEST(Well, DescriptionOffersADrink) {
   EXPECT_EQ(bench.answer(), RoomBench::paused({"There is a well of cool, refreshing water here."}));
 }
 
+TEST(Well, ADrinkFillsHitPointsToTheLevelsMaximumAnyNumberOfTimes) {
+  struct Case {
+    int level, hp, healed;
+  };
+  for (Case c : {Case{1, 12, 30}, Case{2, 1, 55}, Case{3, 90, 90}, Case{4, 20, 140},
+                 Case{5, 199, 200}, Case{6, 7, 300}}) {
+    RoomBench bench;
+    bench.state().level = c.level;
+    bench.state().hp = c.hp;
+    bench.state().steps = 2;
+    bench.play(well, {"d", "", "d"});
+    EXPECT_EQ(bench.state().hp, c.healed) << c.level;
+    EXPECT_EQ(bench.answer(),
+              RoomBench::paused({"You take a drink of water and all your wounds are healed."}));
+    EXPECT_EQ(bench.state().steps, 2);
+  }
+}
+
 TEST(LadderRoom, TheLadderClimbsToTheSurfaceWhateverTheHeroCarriesAndTakesNoStep) {
   RoomBench bench;
   bench.state().steps = 4;

@@ -63,6 +63,23 @@ TEST(RoomFrame, TheMoveThatReachesTheEncounterStartsTheBattleBeforeTheDescriptio
   EXPECT_EQ(bench.cursor(), std::make_pair(1, 1));
 }
 
+TEST(RoomFrame, AfterAWonBattleTheRoomIsDrawnNormally) {
+  RoomBench bench;
+  bench.state().encounter_at = 6;
+  bench.state().steps = 5;
+  bench.state().saber = ItemState::equipped;  // a pudgie falls to two blows of 18
+  // The pudgie, the hero's blows and its miss between them, a sword the hero cannot get yet
+  // (no dagger), then a fresh encounter_at of 7.
+  bench.draws({0.0, 0.0, 0.0, 0.0, testing::draw(1, 0, 5), testing::draw(7, 5, 9)});
+  bench.play(long_hall, {"n", "", "a", "", "a", ""});
+  EXPECT_TRUE(bench.visited(random_battle));
+  EXPECT_EQ(bench.trace().back(), Scene(fork));
+  EXPECT_EQ(bench.row(1), "The tunnel breaks off into the east and west.");
+  EXPECT_EQ(bench.state().steps, 0);
+  EXPECT_EQ(bench.state().encounter_at, 7);
+  EXPECT_EQ(bench.state().experience, 22);
+}
+
 TEST(RoomFrame, ABattleAlreadyDueStartsOnEveryDrawingAndRefusalsNeverBringOneNearer) {
   RoomBench due;
   due.state().room = 12;
@@ -91,6 +108,13 @@ TEST(RoomFrame, HealPotionAddsFiftyAndUsesOnePotion) {
   EXPECT_EQ(bench.state().hp, 54);
   EXPECT_EQ(bench.state().heal_potions, 1);
   EXPECT_EQ(bench.colour(bench.find_row("You use a heal potion."), 1), 15);
+
+  RoomBench capped;  // at the maximum already: the potion is used up all the same
+  capped.state().hp = 30;
+  capped.state().heal_potions = 1;
+  capped.play(well, {"l"});
+  EXPECT_EQ(capped.state().hp, 30);
+  EXPECT_EQ(capped.state().heal_potions, 0);
 
   RoomBench none;
   none.state().hp = 12;
