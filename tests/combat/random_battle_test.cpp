@@ -197,6 +197,15 @@ TEST(RandomBattle, PlaysEachScenarioByTheRules) {
   }
 }
 
+TEST(RandomBattle, TheKeptBlowSurvivesANewGame) {
+  Bench bench;
+  bench.state().attack_damage = 17;
+  reset_for_new_game(bench.state(), bench.console);
+  bench.type({"", "x"}).draws({monster(1), draw(0, 0, 6)});
+  run_until_leaving(bench, random_battle);
+  EXPECT_EQ(bench.row(4), "You hit the PUDGIE for 17 hit points!");
+}
+
 TEST(RandomBattle, ColoursTheTurnAndTheWin) {
   Bench first_turn({"", "a"}, {monster(1), draw(5, 5, 14), draw(4, 0, 6)});
   new_hero(first_turn.state());
