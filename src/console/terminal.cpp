@@ -272,7 +272,7 @@ void Terminal::move_to(int row, int col) {
   if (term_row_ != 0 && row == term_row_ + 1 && row <= text_rows && col == 1) {
     out_ += "\r\n";
   } else {
-    char sequence[16];
+    char sequence[32];
     std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, col);
     out_ += sequence;
   }
