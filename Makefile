@@ -33,8 +33,8 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	$(BENCH)/bench/mudfangs_bench
-	$(BENCH)/bench/mudfangs_replay whole_game 0 || $(BENCH)/bench/mudfangs_replay title_menu 0
-	$(BENCH)/bench/mudfangs_replay whole_game 1000000 || $(BENCH)/bench/mudfangs_replay title_menu 1000000
+	$(BENCH)/bench/mudfangs_replay whole_game 0
+	$(BENCH)/bench/mudfangs_replay whole_game 1000000
 	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/mudfangs \
 	  --trivial $(BENCH)/bench/mudfangs_trivial_start --shim $(BENCH)/bench/libmudfangs_io_events.so
 

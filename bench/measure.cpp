@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,39 +20,55 @@ struct Options {
   std::string game;
   std::string trivial;
   std::string shim;
-  int start_runs = 40;
+  int start_runs = 101;
   long million = 1000000;
 };
 
-struct Typed {
-  const char* label;  // what the screen is
-  const char* line;
+// A session through the screens that need no luck: the title, its refusals, the contact and help
+// screens, then a new game: the story, the cell and its commands, the first moves (no battle can
+// fall due before the fifth), and back to the title to quit.
+const std::vector<std::string> session{
+    "5", "abc", "4", "", "2", "", "1", "", "",  "k", "x", "",  "t", "",
+    "h", "",    "a", "", "i", "", "l", "", "w", "n", "w", "q", "3",
 };
 
-// A session through the screens that need no luck: the title, its refusals, the contact and help
-// screens, then quitting.
-const std::vector<Typed> session{
-    {"title: not a choice, drawn again", "5"},
-    {"title: refused line", "abc"},
-    {"contact screen", "4"},
-    {"title after contact", ""},
-    {"help under the title", "2"},
-    {"title after help", ""},
-    {"quit", "3"},
-};
+// What the screen is, for the table: the first line of a drawn screen, or the line written last.
+std::string label(const Step& step) {
+  const ScreenText& screen = step.screen;
+  std::string text;
+  if (step.cleared()) {
+    for (const std::string& row : screen.rows) {
+      if (std::any_of(row.begin(), row.end(),
+                      [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); })) {
+        text = row;
+        break;
+      }
+    }
+  } else {
+    for (int row = screen.cursor_row - 1; row >= 1 && text.empty(); --row) {
+      text = screen.rows[static_cast<std::size_t>(row - 1)];
+    }
+    text = "+ " + text.substr(text.find_first_not_of(' ') == std::string::npos
+                                  ? 0
+                                  : text.find_first_not_of(' '));
+  }
+  const std::size_t start = text.find_first_not_of(' ');
+  text = start == std::string::npos ? "" : text.substr(start);
+  return text.size() > 34 ? text.substr(0, 31) + "..." : text;
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-void print_step(const char* label, const Step& step) {
+void print_step(const Step& step) {
   const std::size_t visible = step.screen.visible_bytes();
   char ratio[16] = "";
   if (step.cleared())
     std::snprintf(ratio, sizeof ratio, "%.2f", 1.0 * step.output.size() / visible);
-  std::printf("%-34s %-6s %7zu %8zu %6s %7lu\n", label, ("\"" + step.line + "\"").c_str(),
-              step.output.size(), visible, ratio, step.writes);
+  std::printf("%-34s %-6s %7zu %8zu %6s %7lu\n", label(step).c_str(),
+              ("\"" + step.line + "\"").c_str(), step.output.size(), visible, ratio, step.writes);
 }
 
 int run(const Options& options) {
@@ -62,14 +79,20 @@ int run(const Options& options) {
   unsigned long most_writes = 0;
   unsigned long fewest_writes = ~0UL;
   long session_rss = 0;
+  bool rooms = false;
   {
     PtySession pty(options.game, options.shim);
-    print_step("title at start", pty.first());
+    print_step(pty.first());
     worst_ratio = 1.0 * pty.first().output.size() / pty.first().screen.visible_bytes();
-    for (const Typed& typed : session) {
+    for (const std::string& line : session) {
       Step step;
-      const bool waiting = pty.type(typed.line, step);
-      print_step(typed.label, step);
+      const bool waiting = pty.type(line, step);
+      // A room answers an unknown command by drawing itself again, at the bare "? " prompt.
+      if (line == "k" &&
+          step.screen.rows[static_cast<std::size_t>(step.screen.cursor_row - 1)] == "?") {
+        rooms = true;
+      }
+      print_step(step);
       if (step.cleared()) {
         worst_ratio = std::max(worst_ratio, 1.0 * step.output.size() / step.screen.visible_bytes());
       }
@@ -96,14 +119,16 @@ int run(const Options& options) {
   if (fd < 0) return 1;
   {
     std::string lines;
-    for (long i = 0; i < options.million; ++i) lines += "5\n";
-    lines += "3\n";
+    // A room redrawn a million times when there are rooms, else the title.
+    if (rooms) lines += "1\n\n\n";
+    for (long i = 0; i < options.million; ++i) lines += rooms ? "k\n" : "5\n";
+    lines += rooms ? "q\n3\n" : "3\n";
     if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return 1;
     ::close(fd);
   }
   const PipeRun million = run_piped(options.game, input);
   ::unlink(input);
-  const double scenes = static_cast<double>(options.million) + 2;
+  const double scenes = static_cast<double>(options.million) + (rooms ? 5 : 2);
 
   std::printf("\n%-52s %12s %10s\n", "figure", "measured", "aim");
   std::printf("%-52s %12.2f %10s\n", "bytes per drawn screen / visible text (worst)", worst_ratio,
@@ -115,7 +140,9 @@ int run(const Options& options) {
               trivial_start * 1e3, "");
   std::printf("%-52s %12.2f %10s\n", "start-up ratio", game_start / trivial_start, "<= 2");
   std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, session above", session_rss / 1024.0, "< 4");
-  std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, million scenes (title loop, piped)",
+  std::printf("%-52s %8.2f MiB %10s\n",
+              rooms ? "peak RSS, million scenes (room redraws, piped)"
+                    : "peak RSS, million scenes (title loop, piped)",
               million.peak_rss_kib / 1024.0, "< 4, same");
   std::printf("%-52s %9.0f /s %10s\n", "scenes per second, million scenes (piped)",
               scenes / million.seconds, "");

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "combat/battle_rewards.hpp"
 #include "menus/title_menu.hpp"
 #include "pilot.hpp"
 #include "world/rooms.hpp"
@@ -138,6 +139,18 @@ std::vector<Piece> all_pieces() {
     if (auto battle = record(
             {"battle", {}, Luck::counted, {}, 1, room_scene(3), room_scene(3), battle_due}, 200)) {
       pieces.push_back(*battle);
+    }
+  }
+  if (room_scene(3)) {
+    // The rewards of a win that brings a level: the level-up, the loot draw, the end of battle.
+    auto won_a_level = [](GameState& state) {
+      in_the_hall(state);
+      state.experience = 40;
+    };
+    if (auto rewards = record(
+            {"rewards", {}, Luck::counted, {}, 1, battle_rewards, room_scene(3), won_a_level},
+            200)) {
+      pieces.push_back(*rewards);
     }
   }
   if (room_scene(1)) {

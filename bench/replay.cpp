@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   using namespace mudfangs::bench;
   const std::string wanted = argc > 1 ? argv[1] : "whole_game";
   const std::uint64_t most = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
+  // "virtual": no display at all, to tell the terminal encoder's share of the memory.
+  const Display display =
+      argc > 3 && std::string(argv[3]) == "virtual" ? Display::none : Display::ansi;
   const std::vector<Piece> pieces = all_pieces();
   const Piece* piece = nullptr;
   for (const Piece& candidate : pieces) {
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mudfangs_replay: no piece \"%s\" (yet)\n", wanted.c_str());
     return 1;
   }
-  Rig rig(*piece, Display::ansi);
+  Rig rig(*piece, display);
   std::uint64_t scenes = 0;
   std::uint64_t runs = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -39,6 +42,14 @@ int main(int argc, char** argv) {
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
+  if (std::getenv("MUDFANGS_REPLAY_SHOW")) {
+    std::printf("seed %u, %zu lines:", piece->seed, piece->lines.size());
+    for (const std::string& line : piece->lines) std::printf(" [%s]", line.c_str());
+    std::printf("\n");
+    const mudfangs::Screen& screen = rig.game().console.screen();
+    for (int row = 1; row <= mudfangs::screen_rows; ++row)
+      std::printf("%2d|%s\n", row, screen.text(row).c_str());
+  }
   std::printf("%-14s %6llu runs %9llu scenes %9.0f scenes/s  peak RSS %.2f MiB\n", wanted.c_str(),
               static_cast<unsigned long long>(runs), static_cast<unsigned long long>(scenes),
               static_cast<double>(scenes) / seconds.count(), usage.ru_maxrss / 1024.0);

@@ -15,7 +15,7 @@ void run_piece(benchmark::State& bench_state, const Piece& piece, Display displa
   Rig rig(piece, display);
   // The first pieces size the buffers (the terminal's output buffer grows to its 64 KiB flush
   // mark); the steady state after them is what counts.
-  for (std::uint64_t warm = 0; warm < 2000;) {
+  for (std::uint64_t warm = 0; warm < 20000;) {
     const auto scenes = rig.run();
     if (!scenes) {
       bench_state.SkipWithError("the piece did not reach its end");
