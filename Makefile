@@ -35,7 +35,8 @@ bench: deps
 	$(BENCH)/bench/mudfangs_bench
 	$(BENCH)/bench/mudfangs_replay whole_game 0
 	$(BENCH)/bench/mudfangs_replay whole_game 1000000
-	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/mudfangs \
+	$(BENCH)/bench/mudfangs_replay --record-clock $(BENCH)/won_game.txt
+	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/mudfangs --script $(BENCH)/won_game.txt \
 	  --trivial $(BENCH)/bench/mudfangs_trivial_start --shim $(BENCH)/bench/libmudfangs_io_events.so
 
 # A Debian package of the release build, in build/release.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct Options {
   std::string trivial;
   std::string shim;
   int start_runs = 101;
+  std::string script;  // a recorded won game: the clock's moment, then the lines
   long million = 1000000;
 };
 
@@ -71,6 +73,62 @@ void print_step(const Step& step) {
               ("\"" + step.line + "\"").c_str(), step.output.size(), visible, ratio, step.writes);
 }
 
+// The figures of a whole recorded game played by the real executable.
+struct GameFigures {
+  bool played = false;
+  bool won = false;  // the game ended, with status 0, right after its last line
+  std::size_t lines = 0;
+  std::size_t screens = 0;
+  double worst_ratio = 0;
+  std::string worst_screen;
+  double total_ratio = 0;
+  unsigned long fewest_writes = ~0UL;
+  unsigned long most_writes = 0;
+  long peak_rss = 0;
+};
+
+GameFigures play_recorded_game(const Options& options) {
+  GameFigures figures;
+  std::ifstream in(options.script);
+  std::string moment;
+  std::vector<std::string> lines;
+  if (!std::getline(in, moment)) return figures;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  PtySession pty(options.game, options.shim, moment);
+  figures.played = true;
+  std::size_t bytes = 0;
+  std::size_t visible = 0;
+  auto count = [&](const Step& step, bool waiting) {
+    if (step.cleared()) {
+      ++figures.screens;
+      bytes += step.output.size();
+      visible += step.screen.visible_bytes();
+      const double ratio = 1.0 * step.output.size() / step.screen.visible_bytes();
+      if (ratio > figures.worst_ratio) {
+        figures.worst_ratio = ratio;
+        figures.worst_screen = label(step);
+      }
+    }
+    if (waiting) {
+      figures.fewest_writes = std::min(figures.fewest_writes, step.writes);
+      figures.most_writes = std::max(figures.most_writes, step.writes);
+    }
+  };
+  count(pty.first(), true);
+  bool waiting = true;
+  for (const std::string& line : lines) {
+    if (!waiting) break;  // the game ended before its script did: it went another way
+    Step step;
+    waiting = pty.type(line, step);
+    ++figures.lines;
+    count(step, waiting);
+  }
+  const int status = pty.finish(figures.peak_rss);
+  figures.won = !waiting && figures.lines == lines.size() && status == 0;
+  figures.total_ratio = visible ? 1.0 * bytes / visible : 0;
+  return figures;
+}
+
 int run(const Options& options) {
   std::printf("Terminal output (pty 80x25; ratio only for steps that clear and draw a screen)\n");
   std::printf("%-34s %-6s %7s %8s %6s %7s\n", "screen", "typed", "bytes", "visible", "ratio",
@@ -104,6 +162,9 @@ int run(const Options& options) {
     const int status = pty.finish(session_rss);
     if (status != 0) std::printf("warning: the game ended with status %d\n", status);
   }
+
+  GameFigures game;
+  if (!options.script.empty()) game = play_recorded_game(options);
 
   std::vector<double> game_times;
   std::vector<double> trivial_times;
@@ -139,6 +200,18 @@ int run(const Options& options) {
   std::printf("%-52s %9.2f ms %10s\n", "start to prompt, trivial C program (median)",
               trivial_start * 1e3, "");
   std::printf("%-52s %12.2f %10s\n", "start-up ratio", game_start / trivial_start, "<= 2");
+  if (game.played) {
+    std::printf("%-52s %5zu lines %s\n", "recorded game, real executable", game.lines,
+                game.won ? "won" : "went another way: figures below are partial");
+    std::printf("%-52s %12zu %10s\n", "  screens drawn", game.screens, "");
+    std::printf("%-52s %12.2f %10s\n", "  bytes / visible text, all drawn screens",
+                game.total_ratio, "<= 1.3");
+    std::printf("%-52s %12.2f %10s\n", ("  worst: " + game.worst_screen).c_str(), game.worst_ratio,
+                "<= 1.3");
+    std::printf("%-52s %5lu to %-3lu %10s\n", "  write calls per line read", game.fewest_writes,
+                game.most_writes, "1");
+    std::printf("%-52s %8.2f MiB %10s\n", "  peak RSS, whole game", game.peak_rss / 1024.0, "< 4");
+  }
   std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, session above", session_rss / 1024.0, "< 4");
   std::printf("%-52s %8.2f MiB %10s\n",
               rooms ? "peak RSS, million scenes (room redraws, piped)"
@@ -167,6 +240,8 @@ int main(int argc, char** argv) {
       options.shim = value;
     else if (name == "--start-runs")
       options.start_runs = std::atoi(value.c_str());
+    else if (name == "--script")
+      options.script = value;
     else if (name == "--scenes")
       options.million = std::atol(value.c_str());
   }

@@ -87,7 +87,8 @@ bool ScreenText::contains(const std::string& text) const {
   return false;
 }
 
-PtySession::PtySession(const std::string& game, const std::string& shim) {
+PtySession::PtySession(const std::string& game, const std::string& shim,
+                       const std::string& fixed_time) {
   int events[2];
   if (::pipe2(events, O_CLOEXEC) != 0) fail("pipe");
   winsize size = game_size();
@@ -98,6 +99,10 @@ PtySession::PtySession(const std::string& game, const std::string& shim) {
     ::setenv("LD_PRELOAD", shim.c_str(), 1);
     ::setenv("MUDFANGS_EVENTS_FD", "3", 1);
     ::setenv("TERM", "xterm", 1);
+    if (!fixed_time.empty()) {
+      ::setenv("MUDFANGS_FIXED_TIME", fixed_time.c_str(), 1);
+      ::setenv("TZ", "UTC", 1);
+    }
     ::execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
     std::perror("exec");
     std::_Exit(127);

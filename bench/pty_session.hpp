@@ -36,7 +36,8 @@ struct Step {
 // one line at a time: each line is typed only once the game waits for it.
 class PtySession {
  public:
-  PtySession(const std::string& game, const std::string& shim);
+  // `fixed_time`, when not empty, stops the game's wall clock there (see io_events.c).
+  PtySession(const std::string& game, const std::string& shim, const std::string& fixed_time = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

@@ -8,10 +8,45 @@
 #include <cstdlib>
 #include <string>
 
+#include "menus/title_menu.hpp"
 #include "pieces.hpp"
+#include "pilot.hpp"
+
+namespace {
+
+// Plays whole games with the pilot on the game's own clock-seeded source, the clock stopped at
+// one moment after another, and writes the first won game as the moment and its lines.
+int record_clock_game(const char* path) {
+  using namespace mudfangs::bench;
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  const Piece piece{"whole_game", {}, Luck::clock, {}, 1, mudfangs::title_menu, {}};
+  for (int moment = 0; moment < 200; ++moment) {
+    char fixed[32];
+    std::snprintf(fixed, sizeof fixed, "%d.25", 1766361600 + 3600 * moment);
+    ::setenv("MUDFANGS_FIXED_TIME", fixed, 1);
+    Pilot pilot;
+    Rig rig(piece, Display::none, &pilot);
+    pilot.watch(rig.game());
+    if (!rig.run()) continue;
+    std::FILE* out = std::fopen(path, "w");
+    if (out == nullptr) return 1;
+    std::fprintf(out, "%s\n", fixed);
+    for (const std::string& line : pilot.lines()) std::fprintf(out, "%s\n", line.c_str());
+    std::fclose(out);
+    std::printf("recorded a won game of %zu lines at the moment %s in %s\n", pilot.lines().size(),
+                fixed, path);
+    return 0;
+  }
+  std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the clock\n");
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace mudfangs::bench;
+  if (argc == 3 && std::string(argv[1]) == "--record-clock") return record_clock_game(argv[2]);
   const std::string wanted = argc > 1 ? argv[1] : "whole_game";
   const std::uint64_t most = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
   // "virtual": no display at all, to tell the terminal encoder's share of the memory.
