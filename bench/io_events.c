@@ -55,6 +55,7 @@ ssize_t read(int fd, void* data, size_t size) {
 
 /* With MUDFANGS_FIXED_TIME (seconds since the epoch) the wall clock stands still there, so the
    game seeds its random source exactly as the recorded game did. */
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
 int clock_gettime(clockid_t clock, struct timespec* now) {
   if (!real_clock_gettime) start();
   const char* fixed = clock == CLOCK_REALTIME ? getenv("MUDFANGS_FIXED_TIME") : NULL;
