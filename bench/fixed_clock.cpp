@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): libc names them __x
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): libc names its own
 extern "C" int clock_gettime(clockid_t clock, timespec* now) noexcept {
   using Real = int (*)(clockid_t, timespec*);
   static const Real real = [] {
