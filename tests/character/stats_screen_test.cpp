@@ -54,7 +54,7 @@ TEST(StatsScreen, ShowsLevelExperienceAndHitPointsUnderTheCommand) {
 
     std::vector<std::string> expected{"? a"};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    expected.push_back("Press Enter.");
+    expected.emplace_back("Press Enter.");
     EXPECT_TRUE(bench.shows(1, expected)) << "level " << c.level;
     EXPECT_EQ(bench.colour(2, 1), 15) << "the room's colour stays";
     EXPECT_EQ(bench.colour(5, 1), 7) << "the common pause";

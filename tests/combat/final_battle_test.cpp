@@ -47,7 +47,7 @@ TEST(FinalBattle, BombsAloneCannotWinButTheNextBlowDoes) {
   // Ten bombs take all 500 hit points; Draconis strikes after each, and any blow then wins.
   std::vector<std::string> lines;
   for (int i = 0; i < 10; ++i) lines.insert(lines.end(), {"b", "", ""});
-  lines.push_back("x");
+  lines.emplace_back("x");
   Bench bench(lines, std::vector<double>(10, draw(20, 15, 39)));
   new_hero(bench.state()).hp = 1000;
   bench.state().bombs = 10;

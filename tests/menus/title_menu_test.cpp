@@ -16,6 +16,9 @@ using testing::Bench;
 
 const std::string tildes = std::string(14, ' ') + std::string(34, '~');
 
+const std::string help_inventory_line =
+    "Type i to see your (i)nventory (items, weapons, etc), and to equip stuff.";
+
 const std::vector<std::string> menu_lines{
     "1) Start a New Game", "2) Instructions", "3) Quit", "4) Contact Info", "",
 };
@@ -107,8 +110,7 @@ TEST(TitleMenu, InstructionsScrollUnderTheMenuThenTheTitleReturns) {
                               "Type l to use a hea(l) potion.",
                               "Type a to see your st(a)ts",
                               "Type h to bring up this (h)elp menu",
-                              "Type i to see your (i)nventory (items, weapons, etc), and to equip "
-                              "stuff.",
+                              help_inventory_line,
                               "Type q to (q)uit and return to the main menu.",
                               "",
                               "Tips:",

@@ -13,7 +13,9 @@
 
 namespace mudfangs {
 
-// Failures name a scene by its function's address rather than dumping its bytes.
+// Failures name a scene by its function's address rather than dumping its bytes. GoogleTest
+// finds the printer by this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline void PrintTo(Scene scene, std::ostream* out) {
   *out << "scene at " << reinterpret_cast<const void*>(scene.run);
 }

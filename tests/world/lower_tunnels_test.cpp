@@ -11,7 +11,6 @@
 namespace mudfangs {
 namespace {
 
-using testing::Answer;
 using testing::any_state;
 using testing::expect_answers;
 using testing::fresh;

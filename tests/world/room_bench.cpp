@@ -38,7 +38,7 @@ std::vector<std::string> RoomBench::description() const {
 }
 
 std::vector<std::string> RoomBench::paused(std::vector<std::string> lines) {
-  lines.push_back("Press Enter.");
+  lines.emplace_back("Press Enter.");
   return lines;
 }
 

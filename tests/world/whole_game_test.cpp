@@ -74,10 +74,10 @@ TEST(WholeGame, FromTheTitleToTheVictory) {
   // Draconis: each blow of the hero the strongest (19 + 13), each of his the weakest (15); a
   // potion whenever his next blow would kill.
   const std::string turns = "aaaaahaaahaahaahaaah";  // then the sixteenth blow
-  for (std::size_t i = 0; i < turns.size(); ++i) {
-    if (turns[i] == 'a') game.draws.push_back(draw(19, 5, 19));
+  for (char turn : turns) {
+    if (turn == 'a') game.draws.push_back(draw(19, 5, 19));
     game.draws.push_back(0.0);
-    game.type({std::string(1, turns[i]), ""});
+    game.type({std::string(1, turn), ""});
   }
   game.draws.push_back(draw(19, 5, 19));
   game.type({"a"});
