@@ -71,7 +71,9 @@ std::string Screen::text(int row) const {
 
 int Screen::last_used_row() const {
   for (int row = screen_rows; row >= 1; --row) {
-    if (!text(row).empty()) return row;
+    for (const Cell& cell : cells_[row - 1]) {
+      if (cell.ch != ' ') return row;
+    }
   }
   return 0;
 }

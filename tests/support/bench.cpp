@@ -6,7 +6,9 @@ namespace mudfangs::testing {
 
 void ScriptedKeyboard::type(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    for (char ch : line) keys_.push_back({Key::Kind::character, ch});
+    for (char ch : line) {
+      keys_.push_back(ch == '\b' ? Key{Key::Kind::backspace} : Key{Key::Kind::character, ch});
+    }
     keys_.push_back({Key::Kind::enter});
   }
 }

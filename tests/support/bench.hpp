@@ -12,7 +12,8 @@
 
 namespace mudfangs::testing {
 
-// Types the given lines, each followed by Enter; then the input ends.
+// Types the given lines, each followed by Enter; a '\b' in a line is a Backspace. Then the
+// input ends.
 class ScriptedKeyboard final : public Keyboard {
  public:
   void type(const std::vector<std::string>& lines);
