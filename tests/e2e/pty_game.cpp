@@ -223,11 +223,11 @@ bool PtyGame::wait_for_text(std::string_view text) {
   return wait_for([&] { return screen_.text().find(text) != std::string::npos; });
 }
 
-::testing::AssertionResult PtyGame::wait_for_model(const Screen& model) {
-  if (wait_for([&] { return static_cast<bool>(screen_.matches(model)); })) {
+::testing::AssertionResult PtyGame::wait_for_model(const Screen& model, bool with_cursor) {
+  if (wait_for([&] { return static_cast<bool>(screen_.matches(model, with_cursor)); })) {
     return ::testing::AssertionSuccess();
   }
-  return screen_.matches(model);
+  return screen_.matches(model, with_cursor);
 }
 
 void PtyGame::drain() {

@@ -83,7 +83,7 @@ class PtyGame {
   // Pumps output into the emulator until ready() holds or the deadline passes.
   bool wait_for(const std::function<bool()>& ready, double seconds = deadline_seconds);
   bool wait_for_text(std::string_view text);
-  ::testing::AssertionResult wait_for_model(const Screen& model);
+  ::testing::AssertionResult wait_for_model(const Screen& model, bool with_cursor = true);
   // The game's wait status once it has ended and all of its output is in, or nothing at the
   // deadline.
   std::optional<int> wait_exit();

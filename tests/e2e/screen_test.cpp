@@ -75,6 +75,10 @@ struct TypeAhead {
   bool before_title;  // typed before the game has drawn anything
 };
 
+void PrintTo(const TypeAhead& case_, std::ostream* out) {
+  *out << case_.name;
+}
+
 class TypedAhead : public ::testing::TestWithParam<TypeAhead> {};
 
 TEST_P(TypedAhead, EachLineIsReadAndEchoedWhereTheGameAsksForIt) {

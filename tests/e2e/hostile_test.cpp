@@ -1,0 +1,131 @@
+// Whatever arrives at a prompt, the game neither crashes nor spins nor writes outside its 80 by 25
+// area (the terminal here is larger), and its screen stays what its model says.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/model.hpp"
+#include "e2e/pty_game.hpp"
+
+namespace mudfangs::e2e {
+namespace {
+
+constexpr Window larger{30, 100};
+
+struct Prompt {
+  const char* name;
+  std::string reach;   // clean keys that bring the game to the prompt
+  std::string answer;  // a known answer, without its Enter
+};
+
+// The whole literal, NUL bytes included.
+template <std::size_t size>
+std::string bytes(const char (&literal)[size]) {
+  return std::string(literal, size - 1);
+}
+
+// Control characters, NUL, cursor keys and other escape sequences, bracketed paste marks and
+// bytes that are no UTF-8 (or UTF-8 beyond ASCII): none of it is a key the game takes.
+const std::string noise_before =
+    bytes("\x00\x01\x02\x07\x1b[A\x1b[1;5C\x1bOP\x1b[200~\xff\xfe\xc0\x80");
+const std::string noise_after = bytes("\x1b[15~\xc3\xa9\xe2\x82\xac\x1b[201~\x0b\x0c\x1f\x1b");
+
+struct Hostility {
+  const char* name;
+  std::string (*typed)(const std::string& answer);
+  std::string (*model)(const std::string& answer);  // the clean keys the game must have seen
+  bool ends_input;
+};
+
+const Hostility hostilities[] = {
+    {"noise", [](const std::string& a) { return noise_before + a + noise_after + "\r"; },
+     [](const std::string& a) { return a + "\r"; }, false},
+    // Only the first 255 characters are kept: the comma far beyond them is never seen.
+    {"long_line", [](const std::string& a) { return a + std::string(100000, ' ') + "zz,zz\r"; },
+     [](const std::string& a) { return a + std::string(100000, ' ') + "zz,zz\r"; }, false},
+    {"end_of_input", [](const std::string&) { return std::string("\x04"); },
+     [](const std::string&) { return std::string(); }, true},
+};
+
+const Prompt prompts[] = {
+    {"menu_number", "", "3"},
+    {"menu_number_refused", "", "abc"},
+    {"help_pause", "2\r", "done"},
+    {"contact_pause", "4\r", "ok"},
+};
+
+struct Case {
+  Prompt prompt;
+  Hostility hostility;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.prompt.name << "/" << c.hostility.name;
+}
+
+class HostileInput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HostileInput, IsTakenAsTheCleanKeysAndNothingElse) {
+  const Prompt& prompt = GetParam().prompt;
+  const Hostility& hostility = GetParam().hostility;
+  PtyGame game(larger);
+  game.type(prompt.reach);
+  ASSERT_TRUE(game.wait_for_model(model_after(prompt.reach).screen));
+
+  game.type(hostility.typed(prompt.answer));
+  const Model expected = model_after(prompt.reach + hostility.model(prompt.answer));
+  if (expected.program_ended || hostility.ends_input) {
+    const std::optional<int> status = game.wait_exit();
+    ASSERT_TRUE(status) << game.screen().dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  }
+  // After end of input the cursor has gone below the last row, for the shell.
+  EXPECT_TRUE(game.wait_for_model(expected.screen, !hostility.ends_input));
+}
+
+std::vector<Case> all_cases() {
+  std::vector<Case> cases;
+  for (const Prompt& prompt : prompts) {
+    for (const Hostility& hostility : hostilities) cases.push_back({prompt, hostility});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, HostileInput, ::testing::ValuesIn(all_cases()),
+                         [](const auto& info) {
+                           return std::string(info.param.prompt.name) + "_" +
+                                  info.param.hostility.name;
+                         });
+
+std::string repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(Burst, ThousandsOfLinesTypedAheadAreEachTakenInTurn) {
+  const std::string keys = repeat("2\r\r", 1500) + repeat("4\r\r", 500) + "3\r";
+  PtyGame game(larger);
+  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  game.type(keys);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << game.screen().dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(game.wait_for_model(model_after(keys).screen));
+}
+
+TEST(Burst, ThousandsOfRefusedNoisyLinesScrollAndTheGameStillAnswers) {
+  PtyGame game(larger);
+  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  game.type(repeat(noise_before + "a,b" + noise_after + "\r", 3000) + "3\r");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << game.screen().dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(game.wait_for_model(model_after(repeat("a,b\r", 3000) + "3\r").screen));
+}
+
+}  // namespace
+}  // namespace mudfangs::e2e
