@@ -72,34 +72,38 @@ Piped run_piped(const std::optional<std::string>& input) {
   return result;
 }
 
-TEST(PipedInput, ThreeQuitsWithTheTitleMenuAndTheTypedAnswerShown) {
-  const Piped run = run_piped("3\n");
-  ASSERT_TRUE(run.status);
-  EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);
-  Emulator screen;
-  screen.feed(run.output);
-  EXPECT_TRUE(screen.matches(model_after("3\r").screen));
-  EXPECT_EQ(screen.row(14), "Which do you choose? 3");
+struct PipeCase {
+  const char* name;
+  std::optional<std::string> input;  // nothing for /dev/null
+  std::string model_keys;
+  std::pair<int, int> cursor;  // after the game, for the shell: below the last row used
+};
+
+void PrintTo(const PipeCase& pipe_case, std::ostream* out) {
+  *out << pipe_case.name;
 }
 
-TEST(PipedInput, DevNullEndsTheGameAtTheFirstPrompt) {
-  const Piped run = run_piped(std::nullopt);
+class PipedInput : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(PipedInput, EndsWithStatusZeroAndItsOutputReplaysAsTheModel) {
+  const Piped run = run_piped(GetParam().input);
   ASSERT_TRUE(run.status);
   EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);
   Emulator screen;
   screen.feed(run.output);
-  EXPECT_TRUE(screen.matches(model_after("").screen, false));
-  EXPECT_EQ(screen.cursor(), (std::pair{15, 1}));  // below the prompt, for the shell
+  EXPECT_TRUE(screen.matches(model_after(GetParam().model_keys).screen, false));
+  EXPECT_EQ(screen.cursor(), GetParam().cursor);
 }
 
-TEST(PipedInput, CrLfAndLoneCrAreOneEnterEach) {
-  const Piped run = run_piped("2\r\n\r4\n\r\n3\r\n");
-  ASSERT_TRUE(run.status);
-  EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);
-  Emulator screen;
-  screen.feed(run.output);
-  EXPECT_TRUE(screen.matches(model_after("2\r\r4\r\r3\r").screen));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PipedInput,
+    ::testing::Values(PipeCase{"three_quits", "3\n", "3\r", {15, 1}},
+                      PipeCase{"dev_null_ends_at_the_first_prompt", std::nullopt, "", {15, 1}},
+                      PipeCase{"cr_lf_and_lone_cr_are_one_enter_each",
+                               "2\r\n\r4\n\r\n3\r\n",
+                               "2\r\r4\r\r3\r",
+                               {15, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mudfangs::e2e
