@@ -231,6 +231,7 @@ bool PtyGame::wait_for_text(std::string_view text) {
 }
 
 void PtyGame::drain() {
+  if (master_ < 0) return;  // hung up: nothing more can come out
   [[maybe_unused]] const ssize_t written = ::write(slave_, sentinel.data(), sentinel.size());
   std::string held;
   const auto start = std::chrono::steady_clock::now();
@@ -264,6 +265,11 @@ void PtyGame::resize(Window window) {
   size.ws_col = static_cast<unsigned short>(window.cols);
   ioctl(master_, TIOCSWINSZ, &size);
   screen_.resize(window);
+}
+
+void PtyGame::hang_up() {
+  close(master_);
+  master_ = -1;
 }
 
 void PtyGame::send_signal(int signal_number) {

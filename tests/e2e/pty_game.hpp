@@ -89,6 +89,8 @@ class PtyGame {
   std::optional<int> wait_exit();
 
   void resize(Window window);
+  // Closes the terminal under the game, as closing its window does.
+  void hang_up();
   void send_signal(int signal_number);
   termios settings_now() const;
   const termios& settings_before() const { return before_; }

@@ -104,6 +104,15 @@ TEST(LeavingTheGame, CtrlCDuringTheSizeMessageLeavesTheCursorBelowIt) {
   EXPECT_EQ(game.screen().cursor(), (std::pair{5, 1})) << game.screen().dump();
 }
 
+TEST(LeavingTheGame, ClosingTheTerminalEndsTheGameByItsHangUp) {
+  PtyGame game;
+  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  game.hang_up();
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << "still running with its terminal gone";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << describe(*status);
+}
+
 TEST(Suspending, CtrlZHandsTheTerminalBackAndFgRedrawsTheGame) {
   PtyGame game({}, Launch::job_shell);
   ASSERT_TRUE(game.wait_for_model(model_after("").screen));
