@@ -1,0 +1,67 @@
+#include "combat/battle_moves.hpp"
+
+#include <algorithm>
+
+#include "character/lines.hpp"
+#include "character/stats_screen.hpp"
+
+namespace mudfangs {
+namespace {
+
+constexpr std::string_view battle_question =
+    "Do you want to (a)ttack, use a (b)omb, use a (h)eal potion, or (q)uit the game";
+
+}  // namespace
+
+void ask_battle_question(Game& game, QuestionForm form) {
+  Console& console = game.console;
+  console.print_text(battle_question);
+  if (form == QuestionForm::own_line) console.print_line(".");
+  // A refused reply brings back only the "? ", not the question.
+  game.state.reply = console.read_text("", true);
+}
+
+void refuse(Console& console, std::string_view message) {
+  console.set_color(4);
+  console.print_line(message);
+  console.pause("Press Enter.");
+}
+
+void drink_heal_potion(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  console.set_color(9);
+  console.print_line("You use a heal potion.");
+  console.print_line("+ 50 hp");
+  state.hp += 50;
+  --state.heal_potions;
+  cap_hit_points(state);
+}
+
+int hero_blow(Game& game, const MonsterKind& opponent) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  if (state.reply == "a") {
+    state.attack_damage = console.random_whole(opponent.blow_low, opponent.blow_high);
+  }
+  state.attack_damage += weapon_bonus(state, opponent.bonuses);
+  console.set_color(4);
+  print_numbered_line(console, opponent.hit_line, state.attack_damage, "hit points!");
+  console.set_color(1);
+  return state.attack_damage;
+}
+
+void opponent_strikes(Game& game, const MonsterKind& opponent, int blow) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  if (state.leather_armor == ItemState::equipped) {
+    blow = std::max(blow - opponent.armour_reduction, 1);
+  }
+  console.set_color(4);
+  print_numbered_line(console, opponent.strike_start, blow, opponent.strike_end);
+  console.set_color(1);
+  state.hp -= blow;
+  print_numbered_line(console, opponent.hp_left_start, state.hp, opponent.hp_left_end);
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,45 @@
+#include "combat/death_scene.hpp"
+
+#include <string>
+
+#include "menus/title_menu.hpp"
+
+namespace mudfangs {
+namespace {
+
+// "y" starts afresh from the title menu (whose reset ends the lost game), "n" says goodbye,
+// anything else goes to `again`.
+Scene ask_play_again(Console& console, Scene again) {
+  const std::string answer = console.read_text("Would you like to play again? (y/n)", false);
+  if (answer == "y") return title_menu;
+  if (answer == "n") return farewell;
+  return again;
+}
+
+}  // namespace
+
+// Follows whatever the caller printed last, in the caller's colour at first.
+Scene death_scene(Game& game) {
+  Console& console = game.console;
+  console.print_line("");
+  console.print_line("");
+  console.set_color(4);
+  console.print_line("You have died.");
+  for (int i = 0; i < 3; ++i) console.print_line("");
+  return ask_play_again(console, death_scene);
+}
+
+Scene play_again_question(Game& game) {
+  game.console.set_color(4);
+  return ask_play_again(game.console, play_again_question);
+}
+
+Scene farewell(Game& game) {
+  Console& console = game.console;
+  console.set_color(9);
+  for (int i = 0; i < 3; ++i) console.print_line("");
+  console.print_line("Shopkeeper: Thank you for stopping by, Sir Snaggletooth! Please come again!");
+  return end_program();
+}
+
+}  // namespace mudfangs

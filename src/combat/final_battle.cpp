@@ -1,0 +1,110 @@
+#include "combat/final_battle.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "character/lines.hpp"
+#include "combat/battle_moves.hpp"
+#include "combat/death_scene.hpp"
+#include "menus/title_menu.hpp"
+
+namespace mudfangs {
+
+// Like a random battle, but the taunt is wiped at once, no empty line follows the reply, and a
+// bomb is neither followed by the hero's blow nor able to end the battle by itself.
+Scene final_battle(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  int draconis_hp = draconis.hit_points;
+  console.set_color(5);
+  console.print_line(draconis.opening);
+  console.print_line("");
+
+  for (;;) {
+    console.clear_screen();
+    console.set_color(1);
+    ask_battle_question(game, draconis.question);
+    const std::string& reply = state.reply;
+    if (reply == "q") return title_menu;
+    if (reply == "h") {
+      if (state.heal_potions < 1) {
+        refuse(console, "You don't have any heal potions");
+        continue;
+      }
+      drink_heal_potion(game);
+    } else if (reply == "b") {
+      if (state.bombs < 1) {
+        refuse(console, draconis.no_bomb);
+        continue;
+      }
+      console.set_color(4);
+      print_lines(console, draconis.bomb_text);
+      draconis_hp -= draconis.bomb_damage;
+      --state.bombs;
+      console.pause("Press Enter.");
+    } else {
+      draconis_hp -= hero_blow(game, draconis);
+      if (draconis_hp < 1) return victory_ending;
+      console.print_line("");
+    }
+
+    const int draconis_blow = console.random_whole(draconis.strike_low, draconis.strike_high);
+    opponent_strikes(game, draconis, draconis_blow);
+    if (state.hp < 1) return defeat_ending;
+    console.print_line("");
+    console.pause(draconis.turn_end_pause);
+  }
+}
+
+namespace {
+
+struct EndingLine {
+  int colour;
+  std::string_view text;
+};
+
+constexpr std::array<EndingLine, 11> victory_lines{{
+    {8, "Draconis falls to his knees before you."},
+    {5, "Draconis: A warrior does not accept defeat at the hands of a mere noble!"},
+    {5, "          I will not grant you that satisfaction, Snaggy!"},
+    {8, "Draconis lifts a vial to his lips, drinks a deadly poison and collapses."},
+    {8, "You drop your weapons and walk home, ready for a new day and whatever"},
+    {8, "challenges await you."},
+    {8, ""},
+    {8, ""},
+    {8, ""},
+    {9, "                   ----------THE END----------"},
+    {9, "                               (or is it?)"},
+}};
+
+constexpr std::array<std::string_view, 7> defeat_lines{
+    "You let out a blood curdling scream as the sword of Draconis cuts through",
+    "your chest. As your breath fades you look into the eyes of your killer and",
+    "once best friend, and then you fade away.",
+    "",
+    "",
+    "",
+    "",
+};
+
+}  // namespace
+
+Scene victory_ending(Game& game) {
+  Console& console = game.console;
+  console.clear_screen();
+  for (const EndingLine& line : victory_lines) {
+    console.set_color(line.colour);
+    console.print_line(line.text);
+  }
+  return end_program();
+}
+
+Scene defeat_ending(Game& game) {
+  Console& console = game.console;
+  console.clear_screen();
+  console.set_color(8);
+  for (std::string_view line : defeat_lines) console.print_line(line);
+  return play_again_question;
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,93 @@
+#include "combat/random_battle.hpp"
+
+#include "character/lines.hpp"
+#include "combat/battle_moves.hpp"
+#include "combat/battle_rewards.hpp"
+#include "combat/death_scene.hpp"
+#include "menus/title_menu.hpp"
+
+namespace mudfangs {
+namespace {
+
+// Draws again until the monster may be met at the hero's level; nothing is shown meanwhile.
+const MonsterKind& draw_monster(Game& game) {
+  for (;;) {
+    const int monster_roll = game.console.random_whole(1, static_cast<int>(monster_kinds.size()));
+    const MonsterKind& monster = monster_kinds[monster_roll - 1];
+    if (monster.from_level <= game.state.level) return monster;
+  }
+}
+
+Scene win(Game& game, const MonsterKind& monster) {
+  Console& console = game.console;
+  console.print_line("");
+  console.set_color(5);
+  console.print_line("You have won the battle!");
+  console.print_line("");
+  console.print_line(monster.win_line);
+  game.state.experience += monster.experience;
+  console.print_line("");
+  console.read_text("Press Enter.", false);
+  return battle_rewards;
+}
+
+}  // namespace
+
+// One battle is one scene: its turns loop here, so the scene stack stays flat.
+Scene random_battle(Game& game) {
+  Console& console = game.console;
+  GameState& state = game.state;
+  const MonsterKind& monster = draw_monster(game);
+  int monster_hp = monster.hit_points;
+  console.set_color(4);
+  console.print_line(monster.opening);
+  console.pause("Press Enter");
+
+  for (;;) {
+    console.clear_screen();
+    console.set_color(1);
+    ask_battle_question(game, monster.question);
+    console.print_line("");
+    const std::string& reply = state.reply;
+    bool hero_strikes = true;
+    if (reply == "q") return title_menu;
+    if (reply == "h") {
+      if (state.heal_potions < 1) {
+        refuse(console, "You don't have any heal potions");
+        continue;
+      }
+      drink_heal_potion(game);
+      hero_strikes = false;
+    } else if (reply == "b") {
+      if (state.bombs < 1) {
+        refuse(console, monster.no_bomb);
+        continue;
+      }
+      console.set_color(4);
+      print_lines(console, monster.bomb_text);
+      monster_hp = monster.bomb_kills ? 0 : monster_hp - monster.bomb_damage;
+      --state.bombs;
+      console.pause("Press Enter.");
+    }
+
+    if (hero_strikes) {
+      monster_hp -= hero_blow(game, monster);
+      if (monster_hp < 1) return win(game, monster);
+      console.print_line("");
+    }
+
+    const int monster_blow = console.random_whole(monster.strike_low, monster.strike_high);
+    if (monster.can_miss && monster_blow == 0) {
+      console.set_color(4);
+      console.print_line(monster.miss_line);
+      console.pause("Press Enter.");
+      continue;
+    }
+    opponent_strikes(game, monster, monster_blow);
+    if (state.hp < 1) return death_scene;
+    console.print_line("");
+    console.pause(monster.turn_end_pause);
+  }
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,150 @@
+// Rooms 1 to 6: the cell, the passage outside it, the long hall, the fork with its stone wall, the
+// dead end with the fire scroll and the crawl tunnel east.
+#include <array>
+#include <string_view>
+
+#include "world/room_frame.hpp"
+#include "world/rooms.hpp"
+
+namespace mudfangs {
+namespace {
+
+// The first drawing only: waking up, and Draconis's letter on the gate.
+constexpr std::array<std::string_view, 9> awakening{
+    "You awake, finding yourself still in that room.  You pull yourself up off the",
+    "damp stones and look about.  There is an exit to the west, but its gate is",
+    "closed and locked.  Nailed to the gate is a letter:  Dear Sir Snaggletooth,",
+    "your granny is fine.  That telephone call came from one of my men, to lure you",
+    "out where we could catch you.  Make yourself at home down there.  In several",
+    "weeks we shall come back to gather up your bones and feed them to the sharks.",
+    "Until then, old friend, do enjoy the quiet.",
+    "Sincerely, Draconis",
+    "You tear the note off the wall and pocket it.",
+};
+
+void describe_cell(Game& game) {
+  GameState& state = game.state;
+  if (!state.note_taken) {
+    for (std::string_view line : awakening) game.console.print_line(line);
+    state.note_taken = true;
+  }
+  game.console.print_line("The cell is cramp and dark...the exit is to the west");
+  if (!state.cell_gate_open) game.console.print_line("but the gate is shut and locked");
+}
+
+std::optional<Scene> cell_commands(Game& game) {
+  GameState& state = game.state;
+  const std::string& command = state.command;
+  if (command == "w" && !state.cell_gate_open) {
+    return answer(game, {"Hmm..this gate is locked shut.  Wish I had a key!"});
+  }
+  if (command == "x" && state.key_found == 0) {
+    state.key_found = 1;
+    return answer(game, {"While running your hands across the wall a brick pops loose",
+                         "Behind it you discover a key"});
+  }
+  if (command == "t" && state.key_found == 1) {
+    state.cell_gate_open = true;
+    state.key_found = 2;
+    return answer(
+        game, {"You take the key and quickly turn to fit it in the gate.", "The gate lifts open"});
+  }
+  return std::nullopt;
+}
+
+void describe_outside_the_cell(Game& game) {
+  print_lines(game,
+              {
+                  "You come faced to a wall, but to the north is a long, dark passageway.",
+                  "Your cell lies back to the east, and walls stand to the south and the west.",
+                  "The ground is rocky underfoot, and a faint glimmer shows up ahead.",
+              });
+}
+
+std::optional<Scene> outside_the_cell_commands(Game& game) {
+  GameState& state = game.state;
+  if (state.command != "e") return std::nullopt;
+  if (state.cell_gate_dropped) {
+    return answer(game, {"The gate is closed and you can't lift it back up."});
+  }
+  state.cell_gate_dropped = true;
+  return answer(game, {"As you head towards your cell the gate drops and",
+                       "you jump back just in time to see it crash down inches",
+                       "from your face.  You try the key but cannot lift", "the gate back open."});
+}
+
+void describe_long_hall(Game& game) {
+  print_lines(game, {"You start your way down the long, dark hall.",
+                     "Far ahead a light flickers against the stones.",
+                     "To the west the hall opens into a big room."});
+}
+
+void describe_fork(Game& game) {
+  const GameState& state = game.state;
+  print_lines(game, {"The tunnel breaks off into the east and west.",
+                     "Back to the south the tunnel leads towards your cell."});
+  if (!state.has_mallet) {
+    print_lines(game, {"But a solid, stone wall blocks the eastern path.",
+                       "Maybe you could find something to break this wall down with."});
+  } else if (!state.stone_wall_destroyed) {
+    game.console.print_line("Hmmm..a stone wall.  A (m)allet would make short work of this wall.");
+  }
+}
+
+constexpr Barrier stone_wall{"e",
+                             "The wall blocks your path.",
+                             "m",
+                             &GameState::has_mallet,
+                             &GameState::stone_wall_destroyed,
+                             "You don't have the mallet yet.",
+                             "You swing your mallet and destroy the wall.",
+                             "You already destroyed the wall."};
+
+std::optional<Scene> fork_commands(Game& game) {
+  return barrier_commands(game, stone_wall);
+}
+
+void describe_dead_end(Game& game) {
+  game.console.print_line("You hit a dead-end.");
+  if (!game.state.has_fire_scroll) game.console.print_line("There is a scroll on the floor");
+}
+
+std::optional<Scene> dead_end_commands(Game& game) {
+  GameState& state = game.state;
+  if (state.has_fire_scroll) return std::nullopt;
+  if (state.command == "x") return answer(game, {"You see a fire scroll lying on the floor."});
+  if (state.command == "t") {
+    state.has_fire_scroll = true;
+    return answer(game, {"Picks up the fire scroll."});
+  }
+  return std::nullopt;
+}
+
+void describe_crawl_tunnel(Game& game) {
+  print_lines(game, {"You're crawling east through a long tunnel.",
+                     "Behind you, back to the west, lies another room."});
+}
+}  // namespace
+
+// Each room: its number, its scene, its description and its own commands.
+Scene cell(Game& game) {
+  return room_frame(game, {1, cell, describe_cell, cell_commands});
+}
+Scene outside_the_cell(Game& game) {
+  return room_frame(game,
+                    {2, outside_the_cell, describe_outside_the_cell, outside_the_cell_commands});
+}
+Scene long_hall(Game& game) {
+  return room_frame(game, {3, long_hall, describe_long_hall});
+}
+Scene fork(Game& game) {
+  return room_frame(game, {4, fork, describe_fork, fork_commands});
+}
+Scene dead_end(Game& game) {
+  return room_frame(game, {5, dead_end, describe_dead_end, dead_end_commands});
+}
+Scene crawl_tunnel(Game& game) {
+  return room_frame(game, {6, crawl_tunnel, describe_crawl_tunnel});
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,84 @@
+#include "world/secret_passage.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "world/common_scenes.hpp"
+#include "world/room_frame.hpp"
+
+namespace mudfangs {
+namespace {
+
+struct Passage {
+  int room;
+  int number;  // the passage_location that puts the passage in this room
+  std::string_view find_line;
+  std::string_view how_line;
+};
+
+// In the order of GameState::passage_found.
+constexpr std::array<Passage, 8> passages{{
+    {2, 6, "You find a secret passage in the wall.", "Type z to travel through it."},
+    {3, 4, "You stumble across a trap door and it swings open.", "Type z to jump down in it."},
+    {6, 1, "You bump your head and a door swings open.", "Type z to climb up in it."},
+    {8, 7, "You find a secret passage in the wall.", "Type z to travel through it."},
+    {10, 5, "You look up to see a dangling ladder with a trap door above it.",
+     "Type z to grab the ladder and climb up."},
+    {13, 8, "You find a hidden doorway behind the ladder.", "Type z to walk through it."},
+    {15, 2, "You find a secret passage in the north wall.", "Type z to travel through it."},
+    {17, 3, "You find a secret passage in the wall.", "Type z to travel through it."},
+}};
+
+void describe_hidden_room(Game& game) {
+  game.console.print_line("You have found a hidden room.");
+  if (game.state.saber == ItemState::not_owned) {
+    print_lines(game,
+                {"You see a shining sword twinkling in the light sealed", "inside a glass case."});
+  }
+}
+
+std::optional<Scene> hidden_room_commands(Game& game) {
+  GameState& state = game.state;
+  if (state.command == "t") {
+    state.saber = ItemState::owned;
+    state.hidden_room_collapsed = true;
+    print_lines(game, {"You take the sword.", "You hear a loud rumbling and escape the room",
+                       "just as the walls cave in."});
+    game.console.pause("Press Enter");
+    return enter_room;
+  }
+  return std::nullopt;
+}
+
+constexpr Room room_7{hidden_room_number, hidden_room, describe_hidden_room, hidden_room_commands,
+                      "You see a great sword covered by a glass case."};
+
+}  // namespace
+
+std::optional<Scene> secret_passage(Game& game, int room) {
+  GameState& state = game.state;
+  for (std::size_t i = 0; i < passages.size(); ++i) {
+    const Passage& passage = passages[i];
+    if (passage.room != room) continue;
+    const bool here = state.passage_location == passage.number;
+    bool& found = state.passage_found[i];
+    if (state.command == "z") {
+      if (here && state.hidden_room_collapsed)
+        return answer(game, {"You cannot get back in there."});
+      if (found) return hidden_room;
+    }
+    if (state.command == "x") {
+      if (!here || state.hidden_room_collapsed) return nothing_found;
+      found = true;
+      return answer(game, {passage.find_line, passage.how_line});
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+Scene hidden_room(Game& game) {
+  return room_frame(game, room_7);
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/death_scene.hpp"
+#include "world/room_bench.hpp"
+#include "world/rooms.hpp"
+#include "world/wall_puzzle.hpp"
+
+namespace mudfangs {
+namespace {
+
+using testing::any_state;
+using testing::expect_answers;
+using testing::fresh;
+using testing::RoomBench;
+using Lines = std::vector<std::string>;
+
+TEST(WeaponsRoom, TheChestIsOpenedBySearchingAndTheMalletTakenOnce) {
+  const auto opened = [](GameState& s) { s.chest_opened = true; };
+  const auto emptied = [](GameState& s) {
+    s.chest_opened = true;
+    s.has_mallet = true;
+  };
+  expect_answers({
+      {"take first", weapons_room, fresh, "t", Lines{"Nothing to take."},
+       [](const GameState& s) { return !s.has_mallet && !s.chest_opened; }},
+      {"search", weapons_room, fresh, "x",
+       Lines{"There is a closed chest in the corner of the room.",
+             "You open it and find a well-made mallet inside.", "This could proove useful."},
+       [](const GameState& s) { return s.chest_opened && !s.has_mallet; }},
+      {"search again", weapons_room, opened, "x", Lines{"Nothing was found."}, any_state},
+      {"take", weapons_room, opened, "t", Lines{"You take the mallet."},
+       [](const GameState& s) { return s.has_mallet; }},
+      {"take again", weapons_room, emptied, "t", Lines{"Nothing to take."}, any_state},
+  });
+}
+
+TEST(CastleWing, SearchesWithAnswersOfTheirOwn) {
+  expect_answers({
+      {"dining hall", dining_hall, fresh, "x",
+       Lines{"Just some suits of armor by the walls and tables."}, any_state},
+      {"hall of pictures", hall_of_pictures, fresh, "x",
+       Lines{"There is nothing suspicious about anything in here."}, any_state},
+      {"big room", big_room, fresh, "t", Lines{"Nothing to take."}, any_state},
+  });
+}
+
+TEST(CastleWing, DescriptionsBeginAsTheyShouldAndFillTheirLines) {
+  struct Case {
+    Scene room;
+    std::size_t lines;
+    const char* first;
+  };
+  for (Case c : {Case{big_room, 1, "You enter a big room with exits to the east and west."},
+                 Case{dining_hall, 5, "You come into a dining hall."},
+                 Case{square_room, 1, "You're in a square room with exits to the east and north."},
+                 Case{hall_of_pictures, 3, "You're in fairly narrow hall with pictures of men"},
+                 Case{weapons_room, 2, "You're in a large rectangular room"},
+                 Case{decorative_room, 3, "A large, decorative room with broken windows"}}) {
+    RoomBench bench;
+    bench.play(c.room, {});
+    const Lines lines = bench.description();
+    ASSERT_EQ(lines.size(), c.lines) << c.first;
+    EXPECT_EQ(lines[0].rfind(c.first, 0), 0U) << lines[0];
+    for (const std::string& line : lines) EXPECT_FALSE(line.empty()) << c.first;
+  }
+}
+
+TEST(LockedDoorRoom, TheDoorStaysShutUntilThePuzzleIsSolved) {
+  RoomBench locked;
+  locked.play(locked_door_room, {});
+  EXPECT_EQ(locked.description(),
+            (Lines{"A normal square room", "There is a locked door to the east",
+                   "Dining Hall is north."}));
+  RoomBench puzzle;
+  puzzle.type({"x"});
+  EXPECT_FALSE(puzzle.run(locked_door_room, wall_puzzle).input_ended);  // at once, no pause
+  EXPECT_EQ(puzzle.answer(), Lines{"Hmmm...a puzzle game is on the wall by the door."});
+
+  const auto unlocked = [](GameState& s) { s.door_unlocked = true; };
+  expect_answers({
+      {"search when open", locked_door_room, unlocked, "x", Lines{"Nothing was found."}, any_state},
+      {"take", locked_door_room, fresh, "t", Lines{"Nothing to take."}, any_state},
+  });
+  RoomBench open;
+  open.state().door_unlocked = true;
+  open.play(locked_door_room, {});
+  EXPECT_EQ(open.description(),
+            (Lines{"A normal square room",
+                   "Dining Hall is to the north and room is through door in east."}));
+}
+
+TEST(DecorativeRoom, ThePotionUncoversTheVents) {
+  const auto found = [](GameState& s) {
+    s.vents_found = true;
+    s.heal_potions = 1;
+  };
+  const auto five = [](GameState& s) { s.heal_potions = 5; };
+  expect_answers({
+      {"search", decorative_room, fresh, "x", Lines{"There is a potion in the corner of the room."},
+       [](const GameState& s) { return s.heal_potions == 0 && !s.vents_found; }},
+      {"take", decorative_room, five, "t",
+       Lines{"You take the potion.",
+             "Behind where the potion was you see a grating.  Upon removal you notice",
+             "there are (v)ents leading into the darkness."},
+       [](const GameState& s) { return s.heal_potions == 6 && s.vents_found; }},
+      {"search after", decorative_room, found, "x",
+       Lines{"There are (v)ents leading off into the darkness."}, any_state},
+      {"take after", decorative_room, found, "t", Lines{"Nothing to take."},
+       [](const GameState& s) { return s.heal_potions == 1; }},
+  });
+
+  RoomBench hidden;
+  EXPECT_EQ(hidden.play(decorative_room, {"v"}), Scene(decorative_room));
+  EXPECT_EQ(hidden.description().back(), "A heal potion lies in the corner.");
+}
+
+TEST(DecorativeRoom, TheVentsLeadStraightToDeathWithoutAPause) {
+  RoomBench bench;
+  bench.state().vents_found = true;
+  bench.type({"v"});
+  EXPECT_FALSE(bench.run(decorative_room, death_scene).input_ended);  // at once, no pause
+  EXPECT_EQ(bench.description().size(), 2U);                          // the potion line is gone
+  EXPECT_EQ(bench.answer(), (Lines{"You travel through the vents and end up back in your cell.",
+                                   "A steel gate drops closing the vent.",
+                                   "You're trapped, left to rot here as Draconis had planned."}));
+}
+
+}  // namespace
+}  // namespace mudfangs

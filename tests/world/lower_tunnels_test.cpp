@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "world/common_scenes.hpp"
+#include "world/room_bench.hpp"
+#include "world/rooms.hpp"
+
+namespace mudfangs {
+namespace {
+
+using testing::Answer;
+using testing::any_state;
+using testing::expect_answers;
+using testing::fresh;
+using testing::RoomBench;
+using Lines = std::vector<std::string>;
+
+TEST(Cell, FirstDrawingShowsTheLetterOnceAndPocketsIt) {
+  RoomBench bench;
+  bench.play(cell, {});
+  const Lines first = bench.description();
+  ASSERT_EQ(first.size(), 11U) << bench.dump();
+  EXPECT_EQ(
+      first[0].rfind("You awake, finding yourself still in that room.  You pull yourself up", 0),
+      0U);
+  for (int line = 1; line < 7; ++line) EXPECT_FALSE(first[line].empty()) << line;
+  EXPECT_EQ(first[7], "Sincerely, Draconis");
+  EXPECT_EQ(first[8], "You tear the note off the wall and pocket it.");
+  EXPECT_EQ(first[9], "The cell is cramp and dark...the exit is to the west");
+  EXPECT_EQ(first[10], "but the gate is shut and locked");
+  EXPECT_TRUE(bench.state().note_taken);
+
+  bench.play(cell, {});
+  EXPECT_EQ(bench.description(), (Lines{"The cell is cramp and dark...the exit is to the west",
+                                        "but the gate is shut and locked"}));
+  bench.state().cell_gate_open = true;
+  bench.play(cell, {});
+  EXPECT_EQ(bench.description(), Lines{"The cell is cramp and dark...the exit is to the west"});
+}
+
+const auto key_found = [](GameState& s) { s.key_found = 1; };
+const auto gate_open = [](GameState& s) {
+  s.key_found = 2;
+  s.cell_gate_open = true;
+};
+
+TEST(Cell, TheKeyIsFoundThenTakenAndTheGateOpens) {
+  expect_answers({
+      {"search", cell, fresh, "x",
+       Lines{"While running your hands across the wall a brick pops loose",
+             "Behind it you discover a key"},
+       [](const GameState& s) { return s.key_found == 1 && !s.cell_gate_open; }},
+      {"take before finding", cell, fresh, "t", Lines{"Nothing to take."},
+       [](const GameState& s) { return s.key_found == 0; }},
+      {"search again", cell, key_found, "x", Lines{"Nothing was found."},
+       [](const GameState& s) { return s.key_found == 1; }},
+      {"take", cell, key_found, "t",
+       Lines{"You take the key and quickly turn to fit it in the gate.", "The gate lifts open"},
+       [](const GameState& s) { return s.key_found == 2 && s.cell_gate_open; }},
+      {"take again", cell, gate_open, "t", Lines{"Nothing to take."},
+       [](const GameState& s) { return s.key_found == 2; }},
+      {"search after", cell, gate_open, "x", Lines{"Nothing was found."},
+       [](const GameState& s) { return s.key_found == 2; }},
+      {"west with the key found", cell, key_found, "w",
+       Lines{"Hmm..this gate is locked shut.  Wish I had a key!"},
+       [](const GameState& s) { return s.room == 1; }},
+  });
+}
+
+TEST(OutsideTheCell, TheGateDropsOnceAndStaysShut) {
+  const auto dropped = [](GameState& s) { s.cell_gate_dropped = true; };
+  expect_answers({
+      {"first east", outside_the_cell, fresh, "e",
+       Lines{"As you head towards your cell the gate drops and",
+             "you jump back just in time to see it crash down inches",
+             "from your face.  You try the key but cannot lift", "the gate back open."},
+       [](const GameState& s) { return s.cell_gate_dropped && s.room == 2; }},
+      {"later east", outside_the_cell, dropped, "e",
+       Lines{"The gate is closed and you can't lift it back up."},
+       [](const GameState& s) { return s.cell_gate_dropped; }},
+      {"take", outside_the_cell, fresh, "t", Lines{"Nothing to take."}, any_state},
+  });
+}
+
+TEST(Fork, TheStoneWallWaitsForTheMallet) {
+  RoomBench bench;
+  const Lines opening{"The tunnel breaks off into the east and west.",
+                      "Back to the south the tunnel leads towards your cell."};
+  bench.play(fork, {});
+  Lines blocked = opening;
+  blocked.insert(blocked.end(), {"But a solid, stone wall blocks the eastern path.",
+                                 "Maybe you could find something to break this wall down with."});
+  EXPECT_EQ(bench.description(), blocked);
+
+  bench.state().has_mallet = true;
+  bench.play(fork, {});
+  Lines hint = opening;
+  hint.push_back("Hmmm..a stone wall.  A (m)allet would make short work of this wall.");
+  EXPECT_EQ(bench.description(), hint);
+
+  bench.state().stone_wall_destroyed = true;
+  bench.play(fork, {});
+  EXPECT_EQ(bench.description(), opening);
+
+  const auto mallet = [](GameState& s) { s.has_mallet = true; };
+  const auto broken = [](GameState& s) {
+    s.has_mallet = true;
+    s.stone_wall_destroyed = true;
+  };
+  expect_answers({
+      {"no mallet", fork, fresh, "m", Lines{"You don't have the mallet yet."},
+       [](const GameState& s) { return !s.stone_wall_destroyed; }},
+      {"swing", fork, mallet, "m", Lines{"You swing your mallet and destroy the wall."},
+       [](const GameState& s) { return s.stone_wall_destroyed; }},
+      {"swing again", fork, broken, "m", Lines{"You already destroyed the wall."},
+       [](const GameState& s) { return s.stone_wall_destroyed; }},
+      {"search", fork, fresh, "x", Lines{"Nothing was found."}, any_state},
+      {"take", fork, fresh, "t", Lines{"Nothing to take."}, any_state},
+  });
+}
+
+TEST(DeadEnd, SearchingShowsTheScrollAndOnlyTakingPicksItUp) {
+  const auto taken = [](GameState& s) { s.has_fire_scroll = true; };
+  expect_answers({
+      {"search", dead_end, fresh, "x", Lines{"You see a fire scroll lying on the floor."},
+       [](const GameState& s) { return !s.has_fire_scroll; }},
+      {"take", dead_end, fresh, "t", Lines{"Picks up the fire scroll."},
+       [](const GameState& s) { return s.has_fire_scroll; }},
+      {"search after", dead_end, taken, "x", Lines{"Nothing was found."},
+       [](const GameState& s) { return s.has_fire_scroll; }},
+      {"take after", dead_end, taken, "t", Lines{"Nothing to take."},
+       [](const GameState& s) { return s.has_fire_scroll; }},
+  });
+  RoomBench bench;
+  bench.play(dead_end, {});
+  EXPECT_EQ(bench.description(), (Lines{"You hit a dead-end.", "There is a scroll on the floor"}));
+  bench.state().has_fire_scroll = true;
+  bench.play(dead_end, {});
+  EXPECT_EQ(bench.description(), Lines{"You hit a dead-end."});
+}
+
+TEST(LowerTunnels, DescriptionsBeginAsTheyShouldAndFillTheirLines) {
+  struct Case {
+    Scene room;
+    std::size_t lines;
+    const char* first;
+  };
+  for (Case c : {Case{outside_the_cell, 3,
+                      "You come faced to a wall, but to the north is a long, dark passageway."},
+                 Case{long_hall, 3, "You start your way down the long, dark hall."},
+                 Case{crawl_tunnel, 2, "You're crawling east through a long tunnel."}}) {
+    RoomBench bench;
+    bench.play(c.room, {});
+    const Lines lines = bench.description();
+    ASSERT_EQ(lines.size(), c.lines) << c.first;
+    EXPECT_EQ(lines[0], c.first);
+    for (const std::string& line : lines) EXPECT_FALSE(line.empty()) << c.first;
+  }
+}
+
+}  // namespace
+}  // namespace mudfangs
