@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/model.hpp"
+#include "e2e/play.hpp"
 #include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
@@ -18,6 +19,11 @@ struct Prompt {
   const char* name;
   std::string reach;   // clean keys that bring the game to the prompt
   std::string answer;  // a known answer, without its Enter
+  // For prompts only random play leads to: how to get there after the keys, and what the clean
+  // answer must show then (the model's screen for these keys, or else a text and the game's end).
+  bool (*play)(PtyGame&);
+  std::string model_after_answer;
+  const char* shown_after_answer;
 };
 
 // The whole literal, NUL bytes included.
@@ -49,11 +55,20 @@ const Hostility hostilities[] = {
      [](const std::string&) { return std::string(); }, true},
 };
 
+bool to_the_play_again_question(PtyGame& game) {
+  return walk_into_a_battle(game) && lose_the_battle(game);
+}
+
 const Prompt prompts[] = {
-    {"menu_number", "", "3"},
-    {"menu_number_refused", "", "abc"},
-    {"help_pause", "2\r", "done"},
-    {"contact_pause", "4\r", "ok"},
+    {"menu_number", "", "3", nullptr, "", nullptr},
+    {"menu_number_refused", "", "abc", nullptr, "", nullptr},
+    {"help_pause", "2\r", "done", nullptr, "", nullptr},
+    {"contact_pause", "4\r", "ok", nullptr, "", nullptr},
+    {"story_pause", "1\r", "on", nullptr, "", nullptr},
+    {"room_command", "1\r\r\r", "h", nullptr, "", nullptr},
+    {"equip_answer", into_the_open_cell + "i\r", "9", nullptr, "", nullptr},
+    {"battle_reply", "", "q", walk_into_a_battle, "", nullptr},  // q: the title again
+    {"play_again", "", "n", to_the_play_again_question, "", "Shopkeeper:"},
 };
 
 struct Case {
@@ -73,8 +88,26 @@ TEST_P(HostileInput, IsTakenAsTheCleanKeysAndNothingElse) {
   PtyGame game(larger);
   game.type(prompt.reach);
   ASSERT_TRUE(game.wait_for_model(model_after(prompt.reach).screen));
+  if (prompt.play) {
+    ASSERT_TRUE(prompt.play(game)) << game.screen().dump();
+  }
 
   game.type(hostility.typed(prompt.answer));
+  if (prompt.shown_after_answer || (prompt.play && hostility.ends_input)) {
+    const std::optional<int> status = game.wait_exit();
+    ASSERT_TRUE(status) << game.screen().dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+    if (!hostility.ends_input) {
+      EXPECT_NE(game.screen().text().find(prompt.shown_after_answer), std::string::npos)
+          << game.screen().dump();
+    }
+    return;
+  }
+  if (prompt.play) {
+    EXPECT_TRUE(game.wait_for_model(model_after(prompt.model_after_answer).screen));
+    return;
+  }
   const Model expected = model_after(prompt.reach + hostility.model(prompt.answer));
   if (expected.program_ended || hostility.ends_input) {
     const std::optional<int> status = game.wait_exit();
@@ -110,6 +143,16 @@ TEST(Burst, ThousandsOfLinesTypedAheadAreEachTakenInTurn) {
   const std::string keys = repeat("2\r\r", 1500) + repeat("4\r\r", 500) + "3\r";
   PtyGame game(larger);
   ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  game.type(keys);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << game.screen().dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(game.wait_for_model(model_after(keys).screen));
+}
+
+TEST(Burst, ThousandsOfRoomCommandsTypedAheadAreEachTakenInTurn) {
+  const std::string keys = into_the_open_cell + repeat("n\r\rh\r\rN\r", 1000) + "q\r3\r";
+  PtyGame game(larger);
   game.type(keys);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << game.screen().dump();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/model.hpp"
+#include "e2e/play.hpp"
 #include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
@@ -91,6 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"sighup_after_the_help_scrolled", "2\r", [](PtyGame& g) { g.send_signal(SIGHUP); },
                0, SIGHUP}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LeavingTheGame, TheFarewellAfterALostBattleRestoresTheTerminal) {
+  PtyGame game;
+  ASSERT_TRUE(walk_into_a_battle(game) && lose_the_battle(game)) << game.screen().dump();
+  game.type("n\r");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  expect_terminal_handed_back(game);
+}
 
 TEST(LeavingTheGame, CtrlCDuringTheSizeMessageLeavesTheCursorBelowIt) {
   PtyGame game({20, 70});
