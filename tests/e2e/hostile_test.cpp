@@ -139,36 +139,39 @@ std::string repeat(const std::string& text, int times) {
   return out;
 }
 
-TEST(Burst, ThousandsOfLinesTypedAheadAreEachTakenInTurn) {
-  const std::string keys = repeat("2\r\r", 1500) + repeat("4\r\r", 500) + "3\r";
-  PtyGame game(larger);
-  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
-  game.type(keys);
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status) << game.screen().dump();
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(game.wait_for_model(model_after(keys).screen));
+struct Burst {
+  const char* name;
+  std::string typed;  // all at once, the last line ending the program
+  std::string model_keys;
+};
+
+void PrintTo(const Burst& burst, std::ostream* out) {
+  *out << burst.name;
 }
 
-TEST(Burst, ThousandsOfRoomCommandsTypedAheadAreEachTakenInTurn) {
-  const std::string keys = into_the_open_cell + repeat("n\r\rh\r\rN\r", 1000) + "q\r3\r";
-  PtyGame game(larger);
-  game.type(keys);
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status) << game.screen().dump();
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(game.wait_for_model(model_after(keys).screen));
-}
+class Bursts : public ::testing::TestWithParam<Burst> {};
 
-TEST(Burst, ThousandsOfRefusedNoisyLinesScrollAndTheGameStillAnswers) {
+TEST_P(Bursts, ThousandsOfLinesTypedAheadAreEachTakenInTurn) {
   PtyGame game(larger);
   ASSERT_TRUE(game.wait_for_model(model_after("").screen));
-  game.type(repeat(noise_before + "a,b" + noise_after + "\r", 3000) + "3\r");
+  game.type(GetParam().typed);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << game.screen().dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(game.wait_for_model(model_after(repeat("a,b\r", 3000) + "3\r").screen));
+  EXPECT_TRUE(game.wait_for_model(model_after(GetParam().model_keys).screen));
 }
+
+const std::string menu_burst = repeat("2\r\r", 1500) + repeat("4\r\r", 500) + "3\r";
+const std::string room_burst = into_the_open_cell + repeat("n\r\rh\r\rN\r", 1000) + "q\r3\r";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Bursts,
+    ::testing::Values(Burst{"menu_help_and_contact", menu_burst, menu_burst},
+                      Burst{"room_commands", room_burst, room_burst},
+                      Burst{"refused_noisy_lines",
+                            repeat(noise_before + "a,b" + noise_after + "\r", 3000) + "3\r",
+                            repeat("a,b\r", 3000) + "3\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mudfangs::e2e
