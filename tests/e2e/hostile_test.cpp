@@ -55,6 +55,15 @@ const Hostility hostilities[] = {
      [](const std::string&) { return std::string(); }, true},
 };
 
+// The puzzle's word is known only once its screen is up; the cases below type it through the
+// hostile input when their answer is this placeholder.
+const std::string puzzle_word = "<puzzle word>";
+std::string the_puzzle_word;
+
+bool to_the_puzzle(PtyGame& game) {
+  return walk_to_the_puzzle(game, the_puzzle_word);
+}
+
 bool to_the_play_again_question(PtyGame& game) {
   return walk_into_a_battle(game) && lose_the_battle(game);
 }
@@ -68,6 +77,7 @@ const Prompt prompts[] = {
     {"room_command", "1\r\r\r", "h", nullptr, "", nullptr},
     {"equip_answer", into_the_open_cell + "i\r", "9", nullptr, "", nullptr},
     {"battle_reply", "", "q", walk_into_a_battle, "", nullptr},  // q: the title again
+    {"puzzle_answer", "", puzzle_word, to_the_puzzle, "", "The door swings open"},
     {"play_again", "", "n", to_the_play_again_question, "", "Shopkeeper:"},
 };
 
@@ -92,7 +102,12 @@ TEST_P(HostileInput, IsTakenAsTheCleanKeysAndNothingElse) {
     ASSERT_TRUE(prompt.play(game)) << game.screen().dump();
   }
 
-  game.type(hostility.typed(prompt.answer));
+  const std::string answer = prompt.answer == puzzle_word ? the_puzzle_word : prompt.answer;
+  game.type(hostility.typed(answer));
+  if (prompt.answer == puzzle_word && !hostility.ends_input) {
+    EXPECT_TRUE(game.wait_for_text(prompt.shown_after_answer)) << game.screen().dump();
+    return;
+  }
   if (prompt.shown_after_answer || (prompt.play && hostility.ends_input)) {
     const std::optional<int> status = game.wait_exit();
     ASSERT_TRUE(status) << game.screen().dump();

@@ -44,6 +44,44 @@ bool walk_into_a_battle(PtyGame& game) {
   return false;
 }
 
+bool walk_to_the_puzzle(PtyGame& game, std::string& answer) {
+  const Emulator& screen = game.screen();
+  const std::string way[] = {"w\r", "n\r", "w\r", "w\r"};  // to the picture hall, no battle yet
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    std::string keys = into_the_open_cell;
+    for (const std::string& move : way) keys += move;
+    game.type(keys);
+    if (!game.wait_for_model(model_after(keys).screen)) return false;
+    game.type("s\r");
+    const auto at_the_door = [&] {
+      return screen.row(1) == "A normal square room" && before_cursor(screen) == "?";
+    };
+    if (!game.wait_for([&] { return attacked(screen) || at_the_door(); })) return false;
+    if (attacked(screen)) {
+      game.type("\r");
+      if (!game.wait_for([&] { return at_battle_question(screen); })) return false;
+      game.type("q\r");  // back to the title, for a new game with new draws
+      if (!game.wait_for_model(model_after("").screen)) return false;
+      continue;
+    }
+    game.type("x\r");
+    const std::string question = "How would you like to arrange the letters in the slots?";
+    if (!game.wait_for([&] { return screen.row(6) == question && screen.cursor().first == 7; })) {
+      return false;
+    }
+    const std::pair<const char*, const char*> words[] = {{"nothing is what it", "seems"},
+                                                         {"cats have 9", "lives"},
+                                                         {"eqyptians", "cats"},
+                                                         {"what goes up must come", "down"},
+                                                         {"peter piper", "peppers"}};
+    for (const auto& [start, word] : words) {
+      if (screen.row(7).rfind(start, 0) == 0) answer = word;
+    }
+    return !answer.empty();
+  }
+  return false;
+}
+
 bool lose_the_battle(PtyGame& game) {
   const Emulator& screen = game.screen();
   const std::string play_again = "Would you like to play again? (y/n)";

@@ -25,4 +25,9 @@ bool walk_into_a_battle(PtyGame& game);
 // has died and the play-again question waits.
 bool lose_the_battle(PtyGame& game);
 
+// From the title by the shortest way to the locked door (five steps), giving up and starting a
+// new game whenever a battle comes first, then x: the wall puzzle waits for its word. The word
+// that opens the door is put in answer.
+bool walk_to_the_puzzle(PtyGame& game, std::string& answer);
+
 }  // namespace mudfangs::e2e
