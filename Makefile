@@ -35,3 +35,43 @@ soak:
 
 clean:
 	rm -rf build
+
+.PHONY: bench deb install lint
+
+# Every benchmark: the scenes in process, then the real executable through a pseudo-terminal.
+BENCH := build/bench
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench -j $(JOBS)
+	$(BENCH)/bench/mudfangs_bench
+	$(BENCH)/bench/mudfangs_replay whole_game 0
+	$(BENCH)/bench/mudfangs_replay whole_game 1000000
+	$(BENCH)/bench/mudfangs_replay --record-clock $(BENCH)/won_game.txt
+	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/mudfangs --script $(BENCH)/won_game.txt \
+	  --trivial $(BENCH)/bench/mudfangs_trivial_start --shim $(BENCH)/bench/libmudfangs_io_events.so
+
+# A Debian package of the release build, in build/release.
+deb: build
+	cd build/release && cpack -G DEB
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix $(PREFIX)
+
+# clang-format and clang-tidy over the whole tree, with the compile commands of the preset builds
+# that compile each part.
+LINT_DIRS := $(wildcard src tests bench fuzz)
+lint: deps
+	find $(LINT_DIRS) \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' -o -name '*.h' \) -print0 \
+	  | xargs -0 clang-format --dry-run --Werror
+	cmake --preset debug >/dev/null
+	run-clang-tidy -quiet -j $(JOBS) -p build/debug '^$(CURDIR)/(src|tests)/' >build/lint-debug.log 2>&1 \
+	  || { grep -E 'error:|warning:' build/lint-debug.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }
+	cmake --preset bench >/dev/null
+	run-clang-tidy -quiet -j $(JOBS) -p build/bench '^$(CURDIR)/bench/' >build/lint-bench.log 2>&1 \
+	  || { grep -E 'error:|warning:' build/lint-bench.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }
+	if [ -d fuzz ]; then \
+	  cmake --preset fuzz >/dev/null && \
+	  { run-clang-tidy -quiet -j $(JOBS) -p build/fuzz '^$(CURDIR)/fuzz/' >build/lint-fuzz.log 2>&1 \
+	    || { grep -E 'error:|warning:' build/lint-fuzz.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }; }; \
+	fi

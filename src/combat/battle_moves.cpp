@@ -21,21 +21,34 @@ void ask_battle_question(Game& game, QuestionForm form) {
   game.state.reply = console.read_text("", true);
 }
 
-void refuse(Console& console, std::string_view message) {
-  console.set_color(4);
-  console.print_line(message);
-  console.pause("Press Enter.");
-}
-
-void drink_heal_potion(Game& game) {
+HeroMove hero_move(Game& game, const MonsterKind& opponent) {
   Console& console = game.console;
   GameState& state = game.state;
-  console.set_color(9);
-  console.print_line("You use a heal potion.");
-  console.print_line("+ 50 hp");
-  state.hp += 50;
-  --state.heal_potions;
-  cap_hit_points(state);
+  const std::string& reply = state.reply;
+  if (reply == "q") return HeroMove::quit;
+  if (reply == "h" && state.heal_potions > 0) {
+    console.set_color(9);
+    console.print_line("You use a heal potion.");
+    console.print_line("+ 50 hp");
+    state.hp += 50;
+    --state.heal_potions;
+    cap_hit_points(state);
+    return HeroMove::healed;
+  }
+  if (reply == "b" && state.bombs > 0) {
+    console.set_color(4);
+    print_lines(console, opponent.bomb_text);
+    --state.bombs;
+    console.pause("Press Enter.");
+    return HeroMove::bombed;
+  }
+  if (reply == "h" || reply == "b") {
+    console.set_color(4);
+    console.print_line(reply == "h" ? "You don't have any heal potions" : opponent.no_bomb);
+    console.pause("Press Enter.");
+    return HeroMove::refused;
+  }
+  return HeroMove::strike;
 }
 
 int hero_blow(Game& game, const MonsterKind& opponent) {

@@ -13,11 +13,17 @@ namespace mudfangs {
 // Asks the battle question in the opponent's form and keeps the reply in state.reply.
 void ask_battle_question(Game& game, QuestionForm form);
 
-// A refused heal or bomb: the message in red and a pause; the hero's turn comes again.
-void refuse(Console& console, std::string_view message);
+// What the hero's reply led to.
+enum class HeroMove {
+  quit,     // "q": the game is given up
+  refused,  // a heal or a bomb without one: the hero's turn comes again
+  healed,   // a potion drunk: that was the turn
+  bombed,   // the bomb text shown and the bomb used up; its damage is the battle's own
+  strike,   // any other reply, "a" included
+};
 
-// Drinks a heal potion; the caller has checked there is one.
-void drink_heal_potion(Game& game);
+// Acts on state.reply as far as both battles agree.
+HeroMove hero_move(Game& game, const MonsterKind& opponent);
 
 // The hero's blow: drawn afresh only on "a", otherwise the kept value, plus the bonuses of the
 // equipped weapon. Prints the hit line and returns the damage.

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "character/lines.hpp"
 #include "combat/battle_moves.hpp"
 #include "combat/death_scene.hpp"
 #include "menus/title_menu.hpp"
@@ -24,25 +23,11 @@ Scene final_battle(Game& game) {
     console.clear_screen();
     console.set_color(1);
     ask_battle_question(game, draconis.question);
-    const std::string& reply = state.reply;
-    if (reply == "q") return title_menu;
-    if (reply == "h") {
-      if (state.heal_potions < 1) {
-        refuse(console, "You don't have any heal potions");
-        continue;
-      }
-      drink_heal_potion(game);
-    } else if (reply == "b") {
-      if (state.bombs < 1) {
-        refuse(console, draconis.no_bomb);
-        continue;
-      }
-      console.set_color(4);
-      print_lines(console, draconis.bomb_text);
-      draconis_hp -= draconis.bomb_damage;
-      --state.bombs;
-      console.pause("Press Enter.");
-    } else {
+    const HeroMove move = hero_move(game, draconis);
+    if (move == HeroMove::quit) return title_menu;
+    if (move == HeroMove::refused) continue;
+    if (move == HeroMove::bombed) draconis_hp -= draconis.bomb_damage;
+    if (move == HeroMove::strike) {
       draconis_hp -= hero_blow(game, draconis);
       if (draconis_hp < 1) return victory_ending;
       console.print_line("");

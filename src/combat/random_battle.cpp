@@ -1,6 +1,5 @@
 #include "combat/random_battle.hpp"
 
-#include "character/lines.hpp"
 #include "combat/battle_moves.hpp"
 #include "combat/battle_rewards.hpp"
 #include "combat/death_scene.hpp"
@@ -48,29 +47,14 @@ Scene random_battle(Game& game) {
     console.set_color(1);
     ask_battle_question(game, monster.question);
     console.print_line("");
-    const std::string& reply = state.reply;
-    bool hero_strikes = true;
-    if (reply == "q") return title_menu;
-    if (reply == "h") {
-      if (state.heal_potions < 1) {
-        refuse(console, "You don't have any heal potions");
-        continue;
-      }
-      drink_heal_potion(game);
-      hero_strikes = false;
-    } else if (reply == "b") {
-      if (state.bombs < 1) {
-        refuse(console, monster.no_bomb);
-        continue;
-      }
-      console.set_color(4);
-      print_lines(console, monster.bomb_text);
+    const HeroMove move = hero_move(game, monster);
+    if (move == HeroMove::quit) return title_menu;
+    if (move == HeroMove::refused) continue;
+    if (move == HeroMove::bombed) {
       monster_hp = monster.bomb_kills ? 0 : monster_hp - monster.bomb_damage;
-      --state.bombs;
-      console.pause("Press Enter.");
     }
-
-    if (hero_strikes) {
+    // A thrown bomb is followed by the blow of the same turn; a potion takes the whole turn.
+    if (move != HeroMove::healed) {
       monster_hp -= hero_blow(game, monster);
       if (monster_hp < 1) return win(game, monster);
       console.print_line("");

@@ -18,8 +18,7 @@ void ClockRandom::seed_random() {
   std::uint64_t bits = 0;
   static_assert(sizeof bits == sizeof seconds);
   std::memcpy(&bits, &seconds, sizeof bits);
-  std::seed_seq seed{static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
-  engine_.seed(seed);
+  engine_.seed(static_cast<std::uint32_t>(bits ^ (bits >> 32)));
 }
 
 }  // namespace mudfangs

@@ -165,6 +165,12 @@ void Terminal::enter_game_mode() {
   term_row_ = 0;
   term_colour_ = -1;
   drawing_ = true;
+  settle();
+}
+
+void Terminal::settle() {
+  settled_ = out_.size();
+  settled_colour_ = term_colour_;
 }
 
 void Terminal::redraw() {
@@ -209,6 +215,7 @@ void Terminal::flush() {
 void Terminal::write_out() {
   write_all(out_fd_, out_.data(), out_.size());
   out_.clear();
+  settle();
 }
 
 int Terminal::read_byte() {
@@ -282,7 +289,7 @@ void Terminal::move_to(int row, int col) {
   if (term_row_ != 0 && row == term_row_ + 1 && row <= text_rows && col == 1) {
     out_ += "\r\n";
   } else {
-    char sequence[16];
+    char sequence[32];
     std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, col);
     out_ += sequence;
   }
@@ -298,8 +305,11 @@ void Terminal::use_colour(std::uint8_t colour) {
   term_colour_ = colour;
 }
 
-void Terminal::on_clear(std::uint8_t colour) {
-  use_colour(colour);
+void Terminal::on_clear(std::uint8_t) {
+  // What was drawn since the last write would be erased before anyone saw it: drop it. Erasing
+  // fills with the black background whatever the foreground colour.
+  out_.resize(settled_);
+  term_colour_ = settled_colour_;
   out_ += "\x1b[H\x1b[2J";
   term_row_ = 1;
   term_col_ = 1;
@@ -314,7 +324,7 @@ void Terminal::on_put(int row, int col, Cell cell) {
   } else {
     term_row_ = 0;  // terminals differ at the right margin; place the cursor afresh next time
   }
-  if (out_.size() > 1 << 16) write_out();  // bounded, however much input is piped in at once
+  if (out_.size() > 1 << 13) write_out();  // bounded, however much input is piped in at once
 }
 
 void Terminal::on_scroll() {

@@ -38,6 +38,8 @@ class Terminal final : public Keyboard, public ScreenListener {
   void move_to(int row, int col);
   void use_colour(std::uint8_t colour);
   void enter_game_mode();
+  // Marks the end of what must reach the terminal even if a clear follows.
+  void settle();
   void redraw();
   void prepare_restore();
   bool wait_for_size();
@@ -46,6 +48,8 @@ class Terminal final : public Keyboard, public ScreenListener {
   int out_fd_;
   const Screen* screen_ = nullptr;
   std::string out_;
+  std::size_t settled_ = 0;
+  int settled_colour_ = -1;
   std::array<char, 4096> in_{};
   std::size_t in_len_ = 0;
   std::size_t in_pos_ = 0;

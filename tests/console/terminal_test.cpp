@@ -97,9 +97,25 @@ TEST_F(TerminalThroughPipes, MirrorsTheModelSettingColoursOnlyWhenTheyChange) {
   const std::string bytes = written();
   EXPECT_EQ(bytes,
             "\x1b[0;40m\x1b[1;24r"  // black background, rows 1 to 24 scroll
-            "\x1b[91m\x1b[H\x1b[2J"
-            "ab\r\nc\x1b[32md"
+            "\x1b[H\x1b[2J"
+            "\x1b[91mab\r\nc\x1b[32md"
             "\x1b[0m\x1b[r\x1b[?25h\x1b[3;1H");  // restored, the cursor below the last row used
+}
+
+TEST_F(TerminalThroughPipes, WhatAClearWipesBeforeAnyReadIsNeverSent) {
+  Terminal terminal(in_[0], out_[1]);
+  Screen screen;
+  screen.set_listener(&terminal);
+  ASSERT_TRUE(terminal.start(screen));
+  screen.set_colour(5);
+  screen.write("taunt");
+  screen.clear();
+  screen.set_colour(1);
+  screen.write("q");
+  terminal.finish();
+  EXPECT_EQ(written(),
+            "\x1b[0;40m\x1b[1;24r\x1b[H\x1b[2J\x1b[34mq"
+            "\x1b[0m\x1b[r\x1b[?25h\x1b[2;1H");
 }
 
 TEST_F(TerminalThroughPipes, ScrollsWithALineFeedAtTheBottomOfTheRegion) {

@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/console.hpp"
 #include "world/scene.hpp"
+
+namespace mudfangs {
+
+// Failures name a scene by its function's address rather than dumping its bytes.
+inline void PrintTo(Scene scene, std::ostream* out) {
+  *out << "scene at " << reinterpret_cast<const void*>(scene.run);
+}
+
+}  // namespace mudfangs
 
 namespace mudfangs::testing {
 

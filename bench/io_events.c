@@ -1,0 +1,67 @@
+/* Preloaded into the game by mudfangs_measure: before each read of standard input it reports how
+   many write calls and bytes went to standard output since the previous read, on the descriptor
+   named by MUDFANGS_EVENTS_FD, and it can stop the wall clock (below). The game itself reads no
+   environment; only this shim does. */
+#define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static ssize_t (*real_write)(int, const void*, size_t);
+static int (*real_clock_gettime)(clockid_t, struct timespec*);
+static ssize_t (*real_read)(int, void*, size_t);
+static int events_fd = -1;
+static unsigned long writes;
+static unsigned long bytes;
+
+__attribute__((constructor)) static void start(void) {
+  /* dlsym returns an object pointer; copying it is the portable way to a function pointer. */
+  void* found = dlsym(RTLD_NEXT, "write");
+  memcpy(&real_write, &found, sizeof found);
+  found = dlsym(RTLD_NEXT, "read");
+  memcpy(&real_read, &found, sizeof found);
+  found = dlsym(RTLD_NEXT, "clock_gettime");
+  memcpy(&real_clock_gettime, &found, sizeof found);
+  const char* fd = getenv("MUDFANGS_EVENTS_FD");
+  if (fd) events_fd = atoi(fd);
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): libc's own names */
+ssize_t write(int fd, const void* data, size_t size) {
+  if (!real_write) start();
+  const ssize_t written = real_write(fd, data, size);
+  if (fd == STDOUT_FILENO && written > 0) {
+    ++writes;
+    bytes += (unsigned long)written;
+  }
+  return written;
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+ssize_t read(int fd, void* data, size_t size) {
+  if (!real_read) start();
+  if (fd == STDIN_FILENO && events_fd >= 0) {
+    char line[64];
+    const int length = snprintf(line, sizeof line, "%lu %lu\n", writes, bytes);
+    real_write(events_fd, line, (size_t)length);
+    writes = 0;
+    bytes = 0;
+  }
+  return real_read(fd, data, size);
+}
+
+/* With MUDFANGS_FIXED_TIME (seconds since the epoch) the wall clock stands still there, so the
+   game seeds its random source exactly as the recorded game did. */
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int clock_gettime(clockid_t clock, struct timespec* now) {
+  if (!real_clock_gettime) start();
+  const char* fixed = clock == CLOCK_REALTIME ? getenv("MUDFANGS_FIXED_TIME") : NULL;
+  if (!fixed) return real_clock_gettime(clock, now);
+  const double seconds = strtod(fixed, NULL);
+  now->tv_sec = (time_t)seconds;
+  now->tv_nsec = (long)((seconds - (double)now->tv_sec) * 1e9);
+  return 0;
+}

@@ -1,0 +1,260 @@
+// Measures the real executable: bytes sent to the terminal per drawn screen against the visible
+// text of that screen, write calls per line read, start-up time against a trivial C program, and
+// peak resident memory of a session and of a million-scene run.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty_session.hpp"
+
+namespace mudfangs::bench {
+namespace {
+
+struct Options {
+  std::string game;
+  std::string trivial;
+  std::string shim;
+  int start_runs = 101;
+  std::string script;  // a recorded won game: the clock's moment, then the lines
+  long million = 1000000;
+};
+
+// A session through the screens that need no luck: the title, its refusals, the contact and help
+// screens, then a new game: the story, the cell and its commands, the first moves (no battle can
+// fall due before the fifth), and back to the title to quit.
+const std::vector<std::string> session{
+    "5", "abc", "4", "", "2", "", "1", "", "",  "k", "x", "",  "t", "",
+    "h", "",    "a", "", "i", "", "l", "", "w", "n", "w", "q", "3",
+};
+
+// What the screen is, for the table: the first line of a drawn screen, or the line written last.
+std::string label(const Step& step) {
+  const ScreenText& screen = step.screen;
+  std::string text;
+  if (step.cleared()) {
+    for (const std::string& row : screen.rows) {
+      if (std::any_of(row.begin(), row.end(),
+                      [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); })) {
+        text = row;
+        break;
+      }
+    }
+  } else {
+    for (int row = screen.cursor_row - 1; row >= 1 && text.empty(); --row) {
+      text = screen.rows[static_cast<std::size_t>(row - 1)];
+    }
+    text = "+ " + text.substr(text.find_first_not_of(' ') == std::string::npos
+                                  ? 0
+                                  : text.find_first_not_of(' '));
+  }
+  const std::size_t start = text.find_first_not_of(' ');
+  text = start == std::string::npos ? "" : text.substr(start);
+  return text.size() > 34 ? text.substr(0, 31) + "..." : text;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void print_step(const Step& step) {
+  const std::size_t visible = step.screen.visible_bytes();
+  char ratio[16] = "";
+  if (step.cleared())
+    std::snprintf(ratio, sizeof ratio, "%.2f", 1.0 * step.output.size() / visible);
+  std::printf("%-34s %-6s %7zu %8zu %6s %7lu\n", label(step).c_str(),
+              ("\"" + step.line + "\"").c_str(), step.output.size(), visible, ratio, step.writes);
+}
+
+// The figures of a whole recorded game played by the real executable.
+struct GameFigures {
+  bool played = false;
+  bool won = false;  // the game ended, with status 0, right after its last line
+  std::size_t lines = 0;
+  std::size_t screens = 0;
+  double worst_ratio = 0;
+  std::string worst_screen;
+  double total_ratio = 0;
+  unsigned long fewest_writes = ~0UL;
+  unsigned long most_writes = 0;
+  long peak_rss = 0;
+};
+
+GameFigures play_recorded_game(const Options& options) {
+  GameFigures figures;
+  std::ifstream in(options.script);
+  std::string moment;
+  std::vector<std::string> lines;
+  if (!std::getline(in, moment)) return figures;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  PtySession pty(options.game, options.shim, moment);
+  figures.played = true;
+  std::size_t bytes = 0;
+  std::size_t visible = 0;
+  auto count = [&](const Step& step, bool waiting) {
+    if (step.cleared()) {
+      ++figures.screens;
+      bytes += step.output.size();
+      visible += step.screen.visible_bytes();
+      const double ratio = 1.0 * step.output.size() / step.screen.visible_bytes();
+      if (ratio > figures.worst_ratio) {
+        figures.worst_ratio = ratio;
+        figures.worst_screen = label(step);
+      }
+    }
+    if (waiting) {
+      figures.fewest_writes = std::min(figures.fewest_writes, step.writes);
+      figures.most_writes = std::max(figures.most_writes, step.writes);
+    }
+  };
+  count(pty.first(), true);
+  bool waiting = true;
+  for (const std::string& line : lines) {
+    if (!waiting) break;  // the game ended before its script did: it went another way
+    Step step;
+    waiting = pty.type(line, step);
+    ++figures.lines;
+    count(step, waiting);
+  }
+  const int status = pty.finish(figures.peak_rss);
+  figures.won = !waiting && figures.lines == lines.size() && status == 0;
+  figures.total_ratio = visible ? 1.0 * bytes / visible : 0;
+  return figures;
+}
+
+int run(const Options& options) {
+  std::printf("Terminal output (pty 80x25; ratio only for steps that clear and draw a screen)\n");
+  std::printf("%-34s %-6s %7s %8s %6s %7s\n", "screen", "typed", "bytes", "visible", "ratio",
+              "writes");
+  double worst_ratio = 0;
+  unsigned long most_writes = 0;
+  unsigned long fewest_writes = ~0UL;
+  long session_rss = 0;
+  bool rooms = false;
+  {
+    PtySession pty(options.game, options.shim);
+    print_step(pty.first());
+    worst_ratio = 1.0 * pty.first().output.size() / pty.first().screen.visible_bytes();
+    for (const std::string& line : session) {
+      Step step;
+      const bool waiting = pty.type(line, step);
+      // A room answers an unknown command by drawing itself again, at the bare "? " prompt.
+      if (line == "k" &&
+          step.screen.rows[static_cast<std::size_t>(step.screen.cursor_row - 1)] == "?") {
+        rooms = true;
+      }
+      print_step(step);
+      if (step.cleared()) {
+        worst_ratio = std::max(worst_ratio, 1.0 * step.output.size() / step.screen.visible_bytes());
+      }
+      if (waiting) {
+        most_writes = std::max(most_writes, step.writes);
+        fewest_writes = std::min(fewest_writes, step.writes);
+      }
+    }
+    const int status = pty.finish(session_rss);
+    if (status != 0) std::printf("warning: the game ended with status %d\n", status);
+  }
+
+  GameFigures game;
+  if (!options.script.empty()) game = play_recorded_game(options);
+
+  std::vector<double> game_times;
+  std::vector<double> trivial_times;
+  for (int i = 0; i < options.start_runs; ++i) {
+    game_times.push_back(time_to_output(options.game, "Which do you choose? ", "3"));
+    trivial_times.push_back(time_to_output(options.trivial, "Which do you choose? ", ""));
+  }
+  const double game_start = median(game_times);
+  const double trivial_start = median(trivial_times);
+
+  char input[] = "/tmp/mudfangs-million-XXXXXX";
+  const int fd = ::mkstemp(input);
+  if (fd < 0) return 1;
+  {
+    std::string lines;
+    // A room redrawn a million times when there are rooms, else the title.
+    if (rooms) lines += "1\n\n\n";
+    for (long i = 0; i < options.million; ++i) lines += rooms ? "k\n" : "5\n";
+    lines += rooms ? "q\n3\n" : "3\n";
+    if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return 1;
+    ::close(fd);
+  }
+  const PipeRun million = run_piped(options.game, input);
+  ::unlink(input);
+  const double scenes = static_cast<double>(options.million) + (rooms ? 5 : 2);
+
+  std::printf("\n%-52s %12s %10s\n", "figure", "measured", "aim");
+  std::printf("%-52s %12.2f %10s\n", "bytes per drawn screen / visible text (worst)", worst_ratio,
+              "<= 1.3");
+  std::printf("%-52s %5lu to %-3lu %10s\n", "write calls per line read", fewest_writes, most_writes,
+              "1");
+  std::printf("%-52s %9.2f ms %10s\n", "start to title drawn, game (median)", game_start * 1e3, "");
+  std::printf("%-52s %9.2f ms %10s\n", "start to prompt, trivial C program (median)",
+              trivial_start * 1e3, "");
+  std::printf("%-52s %12.2f %10s\n", "start-up ratio", game_start / trivial_start, "<= 2");
+  if (game.played) {
+    std::printf("%-52s %5zu lines %s\n", "recorded game, real executable", game.lines,
+                game.won ? "won" : "went another way: figures below are partial");
+    std::printf("%-52s %12zu %10s\n", "  screens drawn", game.screens, "");
+    std::printf("%-52s %12.2f %10s\n", "  bytes / visible text, all drawn screens",
+                game.total_ratio, "<= 1.3");
+    std::printf("%-52s %12.2f %10s\n", ("  worst: " + game.worst_screen).c_str(), game.worst_ratio,
+                "<= 1.3");
+    std::printf("%-52s %5lu to %-3lu %10s\n", "  write calls per line read", game.fewest_writes,
+                game.most_writes, "1");
+    std::printf("%-52s %8.2f MiB %10s\n", "  peak RSS, whole game", game.peak_rss / 1024.0, "< 4");
+  }
+  std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, session above", session_rss / 1024.0, "< 4");
+  std::printf("%-52s %8.2f MiB %10s\n",
+              rooms ? "peak RSS, million scenes (room redraws, piped)"
+                    : "peak RSS, million scenes (title loop, piped)",
+              million.peak_rss_kib / 1024.0, "< 4, same");
+  std::printf("%-52s %9.0f /s %10s\n", "scenes per second, million scenes (piped)",
+              scenes / million.seconds, "");
+  if (million.status != 0)
+    std::printf("warning: the million-scene run ended with status %d\n", million.status);
+  return 0;
+}
+
+}  // namespace
+}  // namespace mudfangs::bench
+
+int main(int argc, char** argv) {
+  mudfangs::bench::Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const std::string value = argv[i + 1];
+    if (name == "--game")
+      options.game = value;
+    else if (name == "--trivial")
+      options.trivial = value;
+    else if (name == "--shim")
+      options.shim = value;
+    else if (name == "--start-runs")
+      options.start_runs = std::atoi(value.c_str());
+    else if (name == "--script")
+      options.script = value;
+    else if (name == "--scenes")
+      options.million = std::atol(value.c_str());
+  }
+  if (options.game.empty() || options.trivial.empty() || options.shim.empty()) {
+    std::fprintf(stderr,
+                 "usage: %s --game PATH --trivial PATH --shim PATH [--start-runs N] [--scenes N]\n",
+                 argv[0]);
+    return 2;
+  }
+  try {
+    return mudfangs::bench::run(options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mudfangs_measure: %s\n", error.what());
+    return 1;
+  }
+}

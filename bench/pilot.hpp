@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.hpp"
+#include "world/scene.hpp"
+
+namespace mudfangs::bench {
+
+// Plays the game by looking at the prompt on the screen and at the game state, and keeps every
+// line it types, so that the same game can be replayed with a ReplayKeyboard. It plays to win:
+// the key, the mallet, the wall, the fire scroll, the ice, the lance, the door and its puzzle,
+// the potion, the secret passage and the saber, then battles by the well up to the top level,
+// and then the ladder and Draconis.
+class Pilot final : public Keyboard {
+ public:
+  explicit Pilot(std::size_t most_lines = 100000) : most_lines_(most_lines) {}
+  // The game to look at; set before the first key is asked for.
+  void watch(const Game& game) { game_ = &game; }
+  Key next_key() override;
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  // The play-again question came: this game was lost. The input ends there.
+  bool lost() const { return lost_; }
+  // A prompt came that the pilot does not know; the input ended there.
+  const std::string& stuck_at() const { return stuck_at_; }
+
+ private:
+  std::string decide();
+  std::string room_command();
+  std::string battle_reply(bool final_battle);
+  std::string walk_to(int goal) const;
+
+  const Game* game_ = nullptr;
+  std::size_t most_lines_;
+  std::vector<std::string> lines_;
+  std::deque<Key> keys_;
+  bool ended_ = false;
+  bool lost_ = false;
+  std::string stuck_at_;
+  bool in_hidden_room_ = false;
+  bool no_potions_ = false;
+  bool no_bombs_ = false;
+  std::string equip_;  // the answer for the equip prompt that the last i opens
+};
+
+}  // namespace mudfangs::bench

@@ -1,0 +1,92 @@
+// Peak resident memory of the game's own code over a whole game and over a million scenes: the
+// pieces replayed on the console with the real terminal encoder writing to /dev/null. Without
+// the benchmark library, so that the figure is the game's.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "menus/title_menu.hpp"
+#include "pieces.hpp"
+#include "pilot.hpp"
+
+namespace {
+
+// Plays whole games with the pilot on the game's own clock-seeded source, the clock stopped at
+// one moment after another, and writes the first won game as the moment and its lines.
+int record_clock_game(const char* path) {
+  using namespace mudfangs::bench;
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  const Piece piece{"whole_game", {}, Luck::clock, {}, 1, mudfangs::title_menu, {}};
+  for (int moment = 0; moment < 200; ++moment) {
+    char fixed[32];
+    std::snprintf(fixed, sizeof fixed, "%d.25", 1766361600 + 3600 * moment);
+    ::setenv("MUDFANGS_FIXED_TIME", fixed, 1);
+    Pilot pilot;
+    Rig rig(piece, Display::none, &pilot);
+    pilot.watch(rig.game());
+    if (!rig.run()) continue;
+    std::FILE* out = std::fopen(path, "w");
+    if (out == nullptr) return 1;
+    std::fprintf(out, "%s\n", fixed);
+    for (const std::string& line : pilot.lines()) std::fprintf(out, "%s\n", line.c_str());
+    std::fclose(out);
+    std::printf("recorded a won game of %zu lines at the moment %s in %s\n", pilot.lines().size(),
+                fixed, path);
+    return 0;
+  }
+  std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the clock\n");
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace mudfangs::bench;
+  if (argc == 3 && std::string(argv[1]) == "--record-clock") return record_clock_game(argv[2]);
+  const std::string wanted = argc > 1 ? argv[1] : "whole_game";
+  const std::uint64_t most = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
+  // "virtual": no display at all, to tell the terminal encoder's share of the memory.
+  const Display display =
+      argc > 3 && std::string(argv[3]) == "virtual" ? Display::none : Display::ansi;
+  const std::vector<Piece> pieces = all_pieces();
+  const Piece* piece = nullptr;
+  for (const Piece& candidate : pieces) {
+    if (candidate.name == wanted) piece = &candidate;
+  }
+  if (piece == nullptr) {
+    std::fprintf(stderr, "mudfangs_replay: no piece \"%s\" (yet)\n", wanted.c_str());
+    return 1;
+  }
+  Rig rig(*piece, display);
+  std::uint64_t scenes = 0;
+  std::uint64_t runs = 0;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    const auto ran = rig.run();
+    if (!ran) {
+      std::fprintf(stderr, "mudfangs_replay: %s did not reach its end\n", wanted.c_str());
+      return 1;
+    }
+    scenes += *ran;
+    ++runs;
+  } while (scenes < most);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  if (std::getenv("MUDFANGS_REPLAY_SHOW")) {
+    std::printf("seed %u, %zu lines:", piece->seed, piece->lines.size());
+    for (const std::string& line : piece->lines) std::printf(" [%s]", line.c_str());
+    std::printf("\n");
+    const mudfangs::Screen& screen = rig.game().console.screen();
+    for (int row = 1; row <= mudfangs::screen_rows; ++row)
+      std::printf("%2d|%s\n", row, screen.text(row).c_str());
+  }
+  std::printf("%-14s %6llu runs %9llu scenes %9.0f scenes/s  peak RSS %.2f MiB\n", wanted.c_str(),
+              static_cast<unsigned long long>(runs), static_cast<unsigned long long>(scenes),
+              static_cast<double>(scenes) / seconds.count(), usage.ru_maxrss / 1024.0);
+  return 0;
+}

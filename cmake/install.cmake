@@ -1,0 +1,36 @@
+# Installs the game where a system keeps its games, with its manual page, and packs a .deb.
+include(GNUInstallDirs)
+
+# Debian and the FHS keep games in <prefix>/games, beside bin; GNUInstallDirs has no name for it.
+set(MUDFANGS_INSTALL_GAMESDIR "games" CACHE STRING "Where the game goes, under the prefix")
+
+install(TARGETS mudfangs RUNTIME DESTINATION ${MUDFANGS_INSTALL_GAMESDIR})
+
+# Manual pages ship compressed, as man-db expects and Debian requires.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(mudfangs_manpage ${CMAKE_CURRENT_BINARY_DIR}/mudfangs.6.gz)
+add_custom_command(
+  OUTPUT ${mudfangs_manpage}
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/doc/mudfangs.6 > ${mudfangs_manpage}
+  DEPENDS ${PROJECT_SOURCE_DIR}/doc/mudfangs.6
+  VERBATIM)
+add_custom_target(mudfangs_manpage ALL DEPENDS ${mudfangs_manpage})
+install(FILES ${mudfangs_manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "mudfangs")
+set(CPACK_PACKAGE_VENDOR "Fenlight Inc.")
+set(CPACK_PACKAGE_CONTACT "Fenlight Inc. <games@fenlight.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour text adventure: Sir Snaggletooth escapes Mudfangs")
+set(CPACK_PACKAGE_DESCRIPTION [[Sir Snaggletooth, an alligator noble betrayed by his old friend
+Draconis, must escape the dungeon beneath a buried castle: explore twenty-one
+rooms, open the way with a key, a mallet, a fire scroll and a word puzzle, fight
+what lives down there, grow stronger and climb back to the surface.
+Needs a colour terminal of 80 columns by 25 rows.]])
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libc and libstdc++ it was linked against
+include(CPack)
