@@ -164,6 +164,7 @@ void Terminal::enter_game_mode() {
   out_ += "\x1b[0;40m\x1b[1;24r";  // black background; rows 1 to 24 scroll
   term_row_ = 0;
   term_colour_ = -1;
+  drawing_ = true;
   settle();
 }
 
@@ -175,6 +176,7 @@ void Terminal::settle() {
 void Terminal::redraw() {
   if (g_have_termios) tcsetattr(in_fd_, TCSADRAIN, &g_raw);
   g_active = 1;
+  if (!drawing_) return;  // still asking for a larger terminal: there is nothing to redraw
   enter_game_mode();
   use_colour(screen_->colour());
   out_ += "\x1b[H\x1b[2J";
@@ -187,9 +189,17 @@ void Terminal::redraw() {
 }
 
 void Terminal::prepare_restore() {
+  const int next = g_restore_index ^ 1;
+  if (!drawing_) {
+    // Only the size message is out, and the cursor already stands on a fresh line below it;
+    // moving it, or resetting the scroll region (which homes it), would send it to the top.
+    const int length = std::snprintf(g_restore[next], restore_capacity, "\x1b[0m");
+    g_restore_length[next] = std::clamp(length, 0, static_cast<int>(restore_capacity) - 1);
+    g_restore_index = next;
+    return;
+  }
   int row = screen_ ? std::max(screen_->last_used_row() + 1, screen_->row()) : 1;
   row = std::min(row, screen_rows);
-  const int next = g_restore_index ^ 1;
   const int length =
       std::snprintf(g_restore[next], restore_capacity, "\x1b[0m\x1b[r\x1b[?25h\x1b[%d;1H", row);
   g_restore_length[next] = std::clamp(length, 0, static_cast<int>(restore_capacity) - 1);
@@ -197,7 +207,7 @@ void Terminal::prepare_restore() {
 }
 
 void Terminal::flush() {
-  if (screen_) move_to(screen_->row(), screen_->col());
+  if (screen_ && drawing_) move_to(screen_->row(), screen_->col());
   write_out();
   prepare_restore();
 }

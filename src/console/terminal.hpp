@@ -54,7 +54,8 @@ class Terminal final : public Keyboard, public ScreenListener {
   std::size_t in_len_ = 0;
   std::size_t in_pos_ = 0;
   bool input_ended_ = false;
-  int term_row_ = 0;  // where the real cursor stands; 0 when unknown
+  bool drawing_ = false;  // the game's screen is up; before that only the size message shows
+  int term_row_ = 0;      // where the real cursor stands; 0 when unknown
   int term_col_ = 0;
   int term_colour_ = -1;
   enum class Escape { none, escape, csi, ss3 } escape_ = Escape::none;

@@ -1,0 +1,99 @@
+// The whole game from the title menu on the virtual console. The input up to its first NUL byte
+// is what the player types (\n or \r Enter, 0x7f or 0x08 Backspace, any other byte a character);
+// every byte after it is one random draw, byte / 256, and once those run out every draw is 0.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check.hpp"
+#include "console/console.hpp"
+#include "menus/title_menu.hpp"
+#include "world/scene.hpp"
+
+namespace {
+
+using namespace mudfangs;
+
+class FuzzKeyboard final : public Keyboard {
+ public:
+  explicit FuzzKeyboard(std::string_view keys) : keys_(keys) {}
+  Key next_key() override {
+    if (at_ == keys_.size()) return {Key::Kind::end_of_input};
+    const char ch = keys_[at_++];
+    if (ch == '\n' || ch == '\r') return {Key::Kind::enter};
+    if (ch == '\x7f' || ch == '\b') return {Key::Kind::backspace};
+    return {Key::Kind::character, ch};
+  }
+
+ private:
+  std::string_view keys_;
+  std::size_t at_ = 0;
+};
+
+class FuzzRandom final : public RandomSource {
+ public:
+  explicit FuzzRandom(std::string_view draws) : draws_(draws) {}
+  double random_unit() override {
+    if (at_ == draws_.size()) return 0.0;
+    return static_cast<unsigned char>(draws_[at_++]) / 256.0;
+  }
+  void seed_random() override {}
+
+ private:
+  std::string_view draws_;
+  std::size_t at_ = 0;
+};
+
+// Rebuilds the screen from the change notices alone, as the real terminal does, and checks that
+// nothing is ever drawn outside the text area.
+class Mirror final : public ScreenListener {
+ public:
+  void on_clear(std::uint8_t) override {
+    for (auto& row : rows_) row.fill(' ');
+  }
+  void on_put(int row, int col, Cell cell) override {
+    FUZZ_CHECK(row >= 1 && row <= text_rows && col >= 1 && col <= screen_cols);
+    FUZZ_CHECK(cell.ch >= ' ' && cell.ch <= '~');
+    rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = cell.ch;
+  }
+  void on_scroll() override {
+    std::move(rows_.begin() + 1, rows_.begin() + text_rows, rows_.begin());
+    rows_[text_rows - 1].fill(' ');
+  }
+  std::string text(int row) const {
+    const auto& cells = rows_[static_cast<std::size_t>(row - 1)];
+    std::string line(cells.begin(), cells.end());
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+  }
+
+ private:
+  std::array<std::array<char, screen_cols>, screen_rows> rows_ = [] {
+    std::array<std::array<char, screen_cols>, screen_rows> blank{};
+    for (auto& row : blank) row.fill(' ');
+    return blank;
+  }();
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = std::min(input.find('\0'), input.size());
+  FuzzKeyboard keyboard(input.substr(0, split));
+  FuzzRandom random(split < input.size() ? input.substr(split + 1) : std::string_view{});
+  Mirror mirror;
+  Console console(keyboard, random, &mirror);
+  Game game{{}, console};
+  run_scenes(game, title_menu);
+
+  const Screen& screen = console.screen();
+  FUZZ_CHECK(screen.row() >= 1 && screen.row() <= text_rows);
+  FUZZ_CHECK(screen.col() >= 1 && screen.col() <= screen_cols);
+  FUZZ_CHECK(screen.text(screen_rows).empty());
+  for (int row = 1; row <= screen_rows; ++row) FUZZ_CHECK(mirror.text(row) == screen.text(row));
+  return 0;
+}

@@ -1,0 +1,147 @@
+// However the game ends, the player's terminal is handed back as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "e2e/model.hpp"
+#include "e2e/play.hpp"
+#include "e2e/pty_game.hpp"
+
+namespace mudfangs::e2e {
+namespace {
+
+std::string describe(int status) {
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "status " + std::to_string(status);
+}
+
+// What the user sees once the game is gone: the pen reset, the cursor visible and below every row
+// the game used, and a scroll region that is the whole screen again.
+void expect_terminal_handed_back(PtyGame& game) {
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  Emulator& screen = game.screen();
+  EXPECT_TRUE(screen.cursor_visible());
+  int last_used = 0;
+  for (int r = 1; r <= screen.window().rows; ++r) {
+    if (!screen.row(r).empty()) last_used = r;
+  }
+  EXPECT_EQ(screen.cursor(), (std::pair{std::min(last_used + 1, screen.window().rows), 1}))
+      << screen.dump();
+  VTermValue value{};
+  vterm_state_get_penattr(screen.state(), VTERM_ATTR_FOREGROUND, &value);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&value.color));
+  vterm_state_get_penattr(screen.state(), VTERM_ATTR_BACKGROUND, &value);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&value.color));
+
+  // A line feed on the bottom row scrolls everything, row 1 included, only with the full region.
+  const std::string second_row = screen.row(2);
+  screen.feed("\x1b[" + std::to_string(screen.window().rows) + ";1H\n");
+  EXPECT_EQ(screen.row(1), second_row);
+}
+
+struct WayOut {
+  const char* name;
+  const char* keys_before;  // typed, and shown, before the game is left
+  std::function<void(PtyGame&)> leave;
+  int exit_code;  // or, for a signal,
+  int signal_number;
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) {
+  *out << way.name;
+}
+
+void type(PtyGame& game, const char* keys) {
+  game.type(keys);
+}
+
+class LeavingTheGame : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(LeavingTheGame, RestoresTheTerminalWithTheConventionalStatus) {
+  const WayOut& way = GetParam();
+  PtyGame game;
+  game.type(way.keys_before);
+  ASSERT_TRUE(game.wait_for_model(model_after(way.keys_before).screen));
+  way.leave(game);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << "the game did not end\n" << game.screen().dump();
+  if (way.signal_number != 0) {
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == way.signal_number)
+        << describe(*status);
+  } else {
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == way.exit_code) << describe(*status);
+  }
+  expect_terminal_handed_back(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingTheGame,
+    ::testing::Values(
+        WayOut{"menu_choice_3", "", [](PtyGame& g) { type(g, "3\r"); }, 0, 0},
+        WayOut{"ctrl_d_at_the_menu", "", [](PtyGame& g) { type(g, "\x04"); }, 0, 0},
+        WayOut{"ctrl_d_at_the_help_pause", "2\r", [](PtyGame& g) { type(g, "\x04"); }, 0, 0},
+        WayOut{"ctrl_c_at_the_menu", "", [](PtyGame& g) { type(g, "\x03"); }, 0, SIGINT},
+        WayOut{"ctrl_c_at_the_contact_pause", "4\r", [](PtyGame& g) { type(g, "\x03"); }, 0,
+               SIGINT},
+        WayOut{"ctrl_backslash", "", [](PtyGame& g) { type(g, "\x1c"); }, 0, SIGQUIT},
+        WayOut{"sigterm", "", [](PtyGame& g) { g.send_signal(SIGTERM); }, 0, SIGTERM},
+        WayOut{"sighup_after_the_help_scrolled", "2\r", [](PtyGame& g) { g.send_signal(SIGHUP); },
+               0, SIGHUP}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LeavingTheGame, TheFarewellAfterALostBattleRestoresTheTerminal) {
+  PtyGame game;
+  ASSERT_TRUE(walk_into_a_battle(game) && lose_the_battle(game)) << game.screen().dump();
+  game.type("n\r");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  expect_terminal_handed_back(game);
+}
+
+TEST(LeavingTheGame, CtrlCDuringTheSizeMessageLeavesTheCursorBelowIt) {
+  PtyGame game({20, 70});
+  ASSERT_TRUE(game.wait_for_text("Please make it larger, then press Enter."));
+  game.type("\x03");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << describe(*status);
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  EXPECT_EQ(game.screen().row(4), "Please make it larger, then press Enter.");
+  EXPECT_EQ(game.screen().cursor(), (std::pair{5, 1})) << game.screen().dump();
+}
+
+TEST(LeavingTheGame, ClosingTheTerminalEndsTheGameByItsHangUp) {
+  PtyGame game;
+  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  game.hang_up();
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << "still running with its terminal gone";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << describe(*status);
+}
+
+TEST(Suspending, CtrlZHandsTheTerminalBackAndFgRedrawsTheGame) {
+  PtyGame game({}, Launch::job_shell);
+  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  game.type("\x1a");
+  ASSERT_TRUE(game.wait_for_text("[stopped]")) << game.screen().dump();
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  EXPECT_EQ(game.screen().row(15), "[stopped]");  // the shell writes below the game's last row
+
+  game.type("fg\r");
+  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  EXPECT_FALSE(game.settings_now().c_lflag & (ICANON | ECHO));  // raw again
+
+  game.type("3\r");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  expect_terminal_handed_back(game);
+}
+
+}  // namespace
+}  // namespace mudfangs::e2e

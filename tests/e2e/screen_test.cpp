@@ -1,0 +1,135 @@
+// The real game in a real (emulated) terminal shows exactly what its own screen model holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/model.hpp"
+#include "e2e/pty_game.hpp"
+
+namespace mudfangs::e2e {
+namespace {
+
+Screen model_of(std::string_view keys) {
+  return model_after(keys).screen;
+}
+
+TEST(Title, ShowsEveryRowColourAndTheCursorAsTheModelHasThem) {
+  PtyGame game;
+  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  const Emulator& screen = game.screen();
+  EXPECT_EQ(screen.row(2), "                     Sir Snaggletooth in:");
+  EXPECT_EQ(screen.foreground(1, 15), 4);  // blue tildes
+  EXPECT_EQ(screen.foreground(2, 22), 3);  // brown
+  EXPECT_EQ(screen.foreground(9, 1), 9);   // light red "1) Start a New Game"
+  EXPECT_EQ(screen.foreground(14, 1), 2);  // the green prompt
+  EXPECT_EQ(screen.background(14, 1), 0);  // on black
+  EXPECT_EQ(screen.row(14), "Which do you choose?");
+  EXPECT_EQ(screen.cursor(), (std::pair{14, 22}));
+}
+
+TEST(HelpScreen, ScrollsRowsOneTo24AndLeavesRow25Alone) {
+  PtyGame game;
+  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  // Another program's status line on row 25, written with the cursor and pen saved and restored.
+  game.screen().feed(
+      "\x1b"
+      "7\x1b[25;1H\x1b[93mstatus line\x1b"
+      "8");
+  game.type("2\r");
+
+  Screen expected = model_of("2\r");
+  const int row = expected.row();
+  const int col = expected.col();
+  expected.set_colour(14);
+  expected.move(25, 1);
+  expected.write("status line");
+  expected.move(row, col);
+  ASSERT_TRUE(game.wait_for_model(expected));
+  EXPECT_EQ(game.screen().row(24), "Press Enter");
+  EXPECT_EQ(game.screen().row(22),
+            "Don't forget to equip your items as you find them! (1 at a time)");
+
+  game.type("\r");
+  EXPECT_TRUE(game.wait_for_model(model_of("2\r\r")));
+}
+
+TEST(LineEditing, BackspaceStepsBackAcrossAWrappedRow) {
+  PtyGame game;
+  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  // The prompt leaves 59 columns of row 14: the 60th character wraps to row 15.
+  const std::string keys = std::string(59, 'x') + "y\x7f\x7fz";
+  game.type(keys);
+  ASSERT_TRUE(game.wait_for_model(model_of(keys)));
+  EXPECT_EQ(game.screen().row(14).back(), 'z');
+  EXPECT_EQ(game.screen().row(15), "");
+  EXPECT_EQ(game.screen().cursor(), (std::pair{15, 1}));
+
+  const std::string more = std::string(60, '\x7f') + "\r";
+  game.type(more);
+  EXPECT_TRUE(game.wait_for_model(model_of(keys + more)));
+}
+
+struct TypeAhead {
+  const char* name;
+  const char* keys;   // typed at once, the last line ending the program
+  bool before_title;  // typed before the game has drawn anything
+};
+
+void PrintTo(const TypeAhead& case_, std::ostream* out) {
+  *out << case_.name;
+}
+
+class TypedAhead : public ::testing::TestWithParam<TypeAhead> {};
+
+TEST_P(TypedAhead, EachLineIsReadAndEchoedWhereTheGameAsksForIt) {
+  PtyGame game;
+  if (!GetParam().before_title) {
+    ASSERT_TRUE(game.wait_for_model(model_of("")));
+  }
+  game.type(GetParam().keys);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << game.screen().dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(game.wait_for_model(model_of(GetParam().keys)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TypedAhead,
+                         ::testing::Values(TypeAhead{"refusals", "abc\rx1\r,\r3\r", false},
+                                           TypeAhead{"across_help_and_contact", "2\r\r4\r\r3\r",
+                                                     false},
+                                           TypeAhead{"before_the_title", "4\r\r3\r", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowSize, ALargerTerminalKeepsTheGameInItsTopLeft80By25) {
+  PtyGame game({30, 100});
+  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  game.type("2\r");
+  ASSERT_TRUE(game.wait_for_model(model_of("2\r")));
+  game.type(std::string(200, 'w'));  // an answer wrapping at column 80, not 100
+  EXPECT_TRUE(game.wait_for_model(model_of("2\r" + std::string(200, 'w'))));
+}
+
+TEST(WindowSize, ASmallerTerminalGetsAPlainMessageThenTheGameOnceResized) {
+  PtyGame game({20, 70});
+  const std::string message =
+      "This game needs a terminal of at least 80 columns by 25 rows; this one has 70 by 20.";
+  ASSERT_TRUE(game.wait_for_text(message)) << game.screen().dump();
+  ASSERT_TRUE(game.wait_for_text("Please make it larger, then press Enter."));
+
+  game.type("\r");  // still too small: asked again
+  const auto count = [&] {
+    const std::string text = game.screen().text();
+    int found = 0;
+    for (auto at = text.find(message); at != std::string::npos; at = text.find(message, at + 1))
+      ++found;
+    return found;
+  };
+  ASSERT_TRUE(game.wait_for([&] { return count() == 2; })) << game.screen().dump();
+
+  game.resize({25, 80});
+  game.type("\r");
+  EXPECT_TRUE(game.wait_for_model(model_of("")));
+}
+
+}  // namespace
+}  // namespace mudfangs::e2e
