@@ -13,9 +13,10 @@ build:
 deps:
 	./scripts/ensure-deps
 
-# The whole suite, as CI runs it: a short run of each fuzzer, then the tests plainly and under
-# AddressSanitizer and UBSan.
+# The whole suite, as CI runs it: formatting and clang-tidy, a short run of each fuzzer, then the
+# tests plainly and under AddressSanitizer and UBSan.
 test: deps
+	$(MAKE) --no-print-directory lint
 	./fuzz/run all $(FUZZ_SECONDS)
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
