@@ -20,12 +20,10 @@ struct Cell {
 // Told of every change as it happens, so a terminal can mirror the model.
 class ScreenListener {
  public:
+  virtual ~ScreenListener() = default;
   virtual void on_clear(std::uint8_t colour) = 0;
   virtual void on_put(int row, int col, Cell cell) = 0;
   virtual void on_scroll() = 0;
-
- protected:
-  ~ScreenListener() = default;
 };
 
 // The 25 by 80 text screen: cells, cursor and current colour. Rows and columns count from 1.

@@ -27,9 +27,9 @@ struct Prompt {
 };
 
 // The whole literal, NUL bytes included.
-template <std::size_t size>
-std::string bytes(const char (&literal)[size]) {
-  return std::string(literal, size - 1);
+template <std::size_t Size>
+std::string bytes(const char (&literal)[Size]) {
+  return std::string(literal, Size - 1);
 }
 
 // Control characters, NUL, cursor keys and other escape sequences, bracketed paste marks and

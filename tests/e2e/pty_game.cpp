@@ -110,8 +110,7 @@ bool same_settings(const termios& a, const termios& b) {
          cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-Emulator::Emulator(Window window) : window_(window) {
-  vt_ = vterm_new(window.rows, window.cols);
+Emulator::Emulator(Window window) : window_(window), vt_(vterm_new(window.rows, window.cols)) {
   vterm_set_utf8(vt_, 1);
   VTermScreen* screen = vterm_obtain_screen(vt_);
   callbacks_.settermprop = &Emulator::on_termprop;
@@ -272,7 +271,7 @@ void PtyGame::hang_up() {
   master_ = -1;
 }
 
-void PtyGame::send_signal(int signal_number) {
+void PtyGame::send_signal(int signal_number) const {
   kill(game_, signal_number);
 }
 

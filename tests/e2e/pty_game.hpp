@@ -91,7 +91,7 @@ class PtyGame {
   void resize(Window window);
   // Closes the terminal under the game, as closing its window does.
   void hang_up();
-  void send_signal(int signal_number);
+  void send_signal(int signal_number) const;
   termios settings_now() const;
   const termios& settings_before() const { return before_; }
   Emulator& screen() { return screen_; }

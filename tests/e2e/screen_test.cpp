@@ -75,8 +75,8 @@ struct TypeAhead {
   bool before_title;  // typed before the game has drawn anything
 };
 
-void PrintTo(const TypeAhead& case_, std::ostream* out) {
-  *out << case_.name;
+void PrintTo(const TypeAhead& type_ahead, std::ostream* out) {
+  *out << type_ahead.name;
 }
 
 class TypedAhead : public ::testing::TestWithParam<TypeAhead> {};

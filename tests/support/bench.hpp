@@ -13,9 +13,7 @@
 
 namespace mudfangs {
 
-// Failures name a scene by its function's address rather than dumping its bytes. GoogleTest
-// finds the printer by this name.
-// NOLINTNEXTLINE(readability-identifier-naming)
+// Failures name a scene by its function's address rather than dumping its bytes.
 inline void PrintTo(Scene scene, std::ostream* out) {
   *out << "scene at " << reinterpret_cast<const void*>(scene.run);
 }
