@@ -43,12 +43,7 @@ Scene final_battle(Game& game) {
 
 namespace {
 
-struct EndingLine {
-  int colour;
-  std::string_view text;
-};
-
-constexpr std::array<EndingLine, 11> victory_lines{{
+constexpr std::array<ColouredLine, 11> victory_lines{{
     {8, "Draconis falls to his knees before you."},
     {5, "Draconis: A warrior does not accept defeat at the hands of a mere noble!"},
     {5, "          I will not grant you that satisfaction, Snaggy!"},
@@ -77,10 +72,7 @@ constexpr std::array<std::string_view, 7> defeat_lines{
 Scene victory_ending(Game& game) {
   Console& console = game.console;
   console.clear_screen();
-  for (const EndingLine& line : victory_lines) {
-    console.set_color(line.colour);
-    console.print_line(line.text);
-  }
+  console.print_lines(victory_lines);
   return end_program();
 }
 

@@ -20,6 +20,13 @@ void Console::print_number(double value) {
   screen_.write(format_number(value));
 }
 
+void Console::print_lines(std::span<const ColouredLine> lines) {
+  for (const ColouredLine& line : lines) {
+    set_color(line.colour);
+    print_line(line.text);
+  }
+}
+
 std::string Console::read_line() {
   std::string line;
   for (;;) {

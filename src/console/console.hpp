@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,12 @@
 namespace mudfangs {
 
 inline constexpr std::size_t longest_line = 255;  // typed characters beyond this are dropped
+
+// A line in a colour of its own, for screens drawn from a table.
+struct ColouredLine {
+  int colour;
+  std::string_view text;
+};
 
 // Everything a scene may do with the screen, the keyboard and the random source.
 class Console {
@@ -22,6 +29,8 @@ class Console {
   void print_line(std::string_view text);
   void print_text(std::string_view text) { screen_.write(text); }
   void print_number(double value);
+  // Each line in its colour; the last colour stays in force.
+  void print_lines(std::span<const ColouredLine> lines);
 
   // Shows the prompt (and "? " when asked), reads a line and returns its text value. Refused
   // lines get "Redo from start" and the prompt again. Throws InputEnded when input runs out.

@@ -9,14 +9,9 @@
 namespace mudfangs {
 namespace {
 
-struct TitleLine {
-  int colour;
-  std::string_view text;
-};
-
 constexpr std::string_view tildes = "              ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
 
-constexpr std::array<TitleLine, 13> title_lines{{
+constexpr std::array<ColouredLine, 13> title_lines{{
     {1, tildes},
     {6, "                     Sir Snaggletooth in:"},
     {6, "                 The Escape From Mudfangs"},
@@ -51,10 +46,7 @@ Scene title_menu(Game& game) {
   Console& console = game.console;
   reset_for_new_game(game.state, console);
   console.clear_screen();
-  for (const TitleLine& line : title_lines) {
-    console.set_color(line.colour);
-    console.print_line(line.text);
-  }
+  console.print_lines(title_lines);
   console.set_color(2);
   const float choice = console.read_number("Which do you choose");
   game.state.menu_choice = choice;
