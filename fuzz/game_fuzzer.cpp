@@ -1,6 +1,6 @@
 // The whole game from the title menu on the virtual console. The input up to its first NUL byte
-// is what the player types (\n or \r Enter, 0x7f or 0x08 Backspace, any other byte a character);
-// every byte after it is one random draw, byte / 256, and once those run out every draw is 0.
+// is what the player types, decoded as the real terminal decodes its bytes; every byte after it
+// is one random draw, byte / 256, and once those run out every draw is 0.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -10,28 +10,13 @@
 
 #include "check.hpp"
 #include "console/console.hpp"
+#include "console/key_decoder.hpp"
 #include "menus/title_menu.hpp"
 #include "world/scene.hpp"
 
 namespace {
 
 using namespace mudfangs;
-
-class FuzzKeyboard final : public Keyboard {
- public:
-  explicit FuzzKeyboard(std::string_view keys) : keys_(keys) {}
-  Key next_key() override {
-    if (at_ == keys_.size()) return {Key::Kind::end_of_input};
-    const char ch = keys_[at_++];
-    if (ch == '\n' || ch == '\r') return {Key::Kind::enter};
-    if (ch == '\x7f' || ch == '\b') return {Key::Kind::backspace};
-    return {Key::Kind::character, ch};
-  }
-
- private:
-  std::string_view keys_;
-  std::size_t at_ = 0;
-};
 
 class FuzzRandom final : public RandomSource {
  public:
@@ -83,7 +68,7 @@ class Mirror final : public ScreenListener {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = std::min(input.find('\0'), input.size());
-  FuzzKeyboard keyboard(input.substr(0, split));
+  ByteKeyboard keyboard(input.substr(0, split));  // decoded as the real terminal decodes
   FuzzRandom random(split < input.size() ? input.substr(split + 1) : std::string_view{});
   Mirror mirror;
   Console console(keyboard, random, &mirror);

@@ -151,12 +151,9 @@ bool Terminal::wait_for_size() {
                   "this one has %d by %d.\r\nPlease make it larger, then press Enter.\r\n",
                   screen_cols, screen_rows, size.ws_col, size.ws_row);
     out_ += message;
-    int byte = 0;
-    do {
-      byte = read_byte();
-      if (byte < 0) return false;
-    } while (byte != '\r' && byte != '\n');
-    after_cr_ = byte == '\r';
+    for (Key key = next_key(); key.kind != Key::Kind::enter; key = next_key()) {
+      if (key.kind == Key::Kind::end_of_input) return false;
+    }
   }
 }
 
@@ -242,45 +239,13 @@ Key Terminal::next_key() {
   for (;;) {
     const int byte = read_byte();
     if (byte < 0) return {Key::Kind::end_of_input};
-    const bool after_cr = after_cr_;
-    after_cr_ = false;
-    switch (escape_) {
-      case Escape::escape:
-        if (byte == '[') {
-          escape_ = Escape::csi;
-          continue;
-        }
-        if (byte == 'O') {
-          escape_ = Escape::ss3;
-          continue;
-        }
-        escape_ = Escape::none;  // a lone Escape is dropped; the key after it counts
-        break;
-      case Escape::csi:
-        if (byte < 0x20 || byte > 0x3f) escape_ = Escape::none;  // the final byte ends it
-        continue;
-      case Escape::ss3:
-        escape_ = Escape::none;
-        continue;
-      case Escape::none:
-        break;
-    }
-    if (byte == 0x1b) {
-      escape_ = Escape::escape;
-    } else if (byte == '\r') {
-      after_cr_ = true;
-      return {Key::Kind::enter};
-    } else if (byte == '\n') {
-      if (!after_cr) return {Key::Kind::enter};
-    } else if (byte == 0x7f || byte == '\b') {
-      return {Key::Kind::backspace};
-    } else if (byte == 0x04) {
-      input_ended_ = true;  // Ctrl-D
+    const auto key = decoder_.feed(static_cast<unsigned char>(byte));
+    if (!key) continue;
+    if (key->kind == Key::Kind::end_of_input) {
+      input_ended_ = true;  // Ctrl-D: nothing after it is read
       in_len_ = in_pos_ = 0;
-      return {Key::Kind::end_of_input};
-    } else if (byte == '\t' || (byte >= ' ' && byte <= '~')) {
-      return {Key::Kind::character, static_cast<char>(byte)};
     }
+    return *key;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 
@@ -58,8 +59,7 @@ class Terminal final : public Keyboard, public ScreenListener {
   int term_row_ = 0;      // where the real cursor stands; 0 when unknown
   int term_col_ = 0;
   int term_colour_ = -1;
-  enum class Escape { none, escape, csi, ss3 } escape_ = Escape::none;
-  bool after_cr_ = false;
+  KeyDecoder decoder_;
 };
 
 }  // namespace mudfangs

@@ -1,27 +1,12 @@
 #include "e2e/model.hpp"
 
 #include "console/console.hpp"
+#include "console/key_decoder.hpp"
 #include "menus/title_menu.hpp"
 #include "world/scene.hpp"
 
 namespace mudfangs::e2e {
 namespace {
-
-class TypedKeys final : public Keyboard {
- public:
-  explicit TypedKeys(std::string_view keys) : keys_(keys) {}
-  Key next_key() override {
-    if (at_ == keys_.size()) return {Key::Kind::end_of_input};
-    const char ch = keys_[at_++];
-    if (ch == '\r') return {Key::Kind::enter};
-    if (ch == '\x7f') return {Key::Kind::backspace};
-    return {Key::Kind::character, ch};
-  }
-
- private:
-  std::string_view keys_;
-  std::size_t at_ = 0;
-};
 
 class ZeroRandom final : public RandomSource {
  public:
@@ -32,7 +17,7 @@ class ZeroRandom final : public RandomSource {
 }  // namespace
 
 Model model_after(std::string_view keys) {
-  TypedKeys keyboard(keys);
+  ByteKeyboard keyboard(keys);  // the same decoding as the real terminal
   ZeroRandom random;
   Console console(keyboard, random);
   Game game{{}, console};
