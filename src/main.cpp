@@ -3,7 +3,9 @@
 #include "console/console.hpp"
 #include "console/random.hpp"
 #include "console/terminal.hpp"
-#include "menus/title_menu.hpp"
+#include "menus/continue_game.hpp"
+#include "platform/file_store.hpp"
+#include "save/saved_game.hpp"
 #include "world/scene.hpp"
 
 int main() {
@@ -12,8 +14,10 @@ int main() {
   ClockRandom random;
   Console console(terminal, random, &terminal);
   if (terminal.start(console.screen())) {
-    Game game{{}, console};
-    run_scenes(game, title_menu);
+    FileStore store = FileStore::from_environment();
+    SavedGame saved_game(store);
+    Game game{{}, console, &saved_game};
+    run_scenes(game, start_of_play);
   }
   terminal.finish();
   return 0;

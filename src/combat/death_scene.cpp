@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/title_menu.hpp"
+#include "save/saved_game.hpp"
 
 namespace mudfangs {
 namespace {
@@ -21,6 +22,7 @@ Scene ask_play_again(Console& console, Scene again) {
 // Follows whatever the caller printed last, in the caller's colour at first.
 Scene death_scene(Game& game) {
   Console& console = game.console;
+  end_saved_game(game);
   console.print_line("");
   console.print_line("");
   console.set_color(4);

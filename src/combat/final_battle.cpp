@@ -6,6 +6,7 @@
 #include "combat/battle_moves.hpp"
 #include "combat/death_scene.hpp"
 #include "menus/title_menu.hpp"
+#include "save/saved_game.hpp"
 
 namespace mudfangs {
 
@@ -71,6 +72,7 @@ constexpr std::array<std::string_view, 7> defeat_lines{
 
 Scene victory_ending(Game& game) {
   Console& console = game.console;
+  end_saved_game(game);
   console.clear_screen();
   console.print_lines(victory_lines);
   return end_program();
@@ -78,6 +80,7 @@ Scene victory_ending(Game& game) {
 
 Scene defeat_ending(Game& game) {
   Console& console = game.console;
+  end_saved_game(game);
   console.clear_screen();
   console.set_color(8);
   for (std::string_view line : defeat_lines) console.print_line(line);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "menus/new_game.hpp"
+#include "save/saved_game.hpp"
 #include "world/common_scenes.hpp"
 
 namespace mudfangs {
@@ -44,6 +45,7 @@ constexpr std::array<std::string_view, 10> contact_lines{
 
 Scene title_menu(Game& game) {
   Console& console = game.console;
+  end_saved_game(game);  // reaching the title gives up the game in progress
   reset_for_new_game(game.state, console);
   console.clear_screen();
   console.print_lines(title_lines);

@@ -6,6 +6,7 @@
 #include "character/stats_screen.hpp"
 #include "combat/random_battle.hpp"
 #include "menus/title_menu.hpp"
+#include "save/saved_game.hpp"
 #include "world/common_scenes.hpp"
 #include "world/rooms.hpp"
 #include "world/secret_passage.hpp"
@@ -98,8 +99,10 @@ Scene room_frame(Game& game, const Room& room) {
   if (room.number != hidden_room_number) state.room = room.number;
   console.clear_screen();
   if (state.steps >= state.encounter_at) return random_battle;
+  keep_progress(game);
   console.set_color(15);
   room.describe(game);
+  show_save_notice(game);
   state.command = console.read_text("", true);
 
   if (room.commands) {

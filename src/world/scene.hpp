@@ -8,10 +8,14 @@
 
 namespace mudfangs {
 
-// What every scene works on: the one game state and the console.
+class SavedGame;
+
+// What every scene works on: the one game state and the console, and the saved game, if this
+// run keeps one.
 struct Game {
   GameState state;
   Console& console;
+  SavedGame* saved_game = nullptr;
 };
 
 // A scene draws, reads what it needs, changes the state and names the next scene. The empty scene

@@ -1,0 +1,172 @@
+#include "platform/file_store.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace mudfangs {
+namespace {
+
+// A save is a few hundred bytes; anything much larger is no save of this game.
+constexpr std::size_t largest_save = 64 * 1024;
+
+std::string failure_text(int error) {
+  return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): the game has one thread
+}
+
+// Creates each missing folder of the path with mode 0700; folders that exist keep their mode.
+StoreFailure make_folders(const std::string& folder) {
+  for (std::size_t end = 1; end <= folder.size(); ++end) {
+    if (end != folder.size() && folder[end] != '/') continue;
+    const std::string part = folder.substr(0, end);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return failure_text(errno);
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return failure_text(errno);
+  if (!S_ISDIR(info.st_mode)) return failure_text(ENOTDIR);
+  return std::nullopt;
+}
+
+StoreFailure write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return failure_text(errno);
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string state_folder(const char* xdg_state_home, const char* home, std::string& reason) {
+  // The rules ignore a relative XDG_STATE_HOME.
+  if (xdg_state_home && xdg_state_home[0] == '/') return std::string(xdg_state_home) + "/mudfangs";
+  if (home && home[0] != '\0') return std::string(home) + "/.local/state/mudfangs";
+  reason = "HOME is not set";
+  return {};
+}
+
+FileStore::FileStore(std::string folder, std::string reason)
+    : folder_(std::move(folder)), reason_(std::move(reason)) {}
+
+FileStore::~FileStore() {
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+FileStore FileStore::from_environment() {
+  std::string reason;
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else runs
+  std::string folder = state_folder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), reason);
+  return {std::move(folder), std::move(reason)};
+}
+
+SaveStore::Claim FileStore::claim(std::string& reason) {
+  if (folder_.empty()) {
+    reason = reason_;
+    return Claim::unavailable;
+  }
+  if (StoreFailure failure = make_folders(folder_)) {
+    reason = *failure;
+    return Claim::unavailable;
+  }
+  const std::string lock = path(lock_file_name);
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // In a folder the game may read but not write, a game can still be continued, if not saved.
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+    fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    reason = failure_text(errno);
+    return Claim::unavailable;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return Claim::in_use;
+    reason = failure_text(error);
+    return Claim::unavailable;
+  }
+  lock_fd_ = fd;
+  return Claim::ours;
+}
+
+SaveStore::Loaded FileStore::load() {
+  const int fd = ::open(path(save_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return {Loaded::Kind::unreadable, failure_text(errno)};
+  }
+  Loaded loaded{Loaded::Kind::text, {}};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    loaded = {Loaded::Kind::unreadable, "it is not a plain file"};
+  }
+  char buffer[4096];
+  while (loaded.kind == Loaded::Kind::text) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno != EINTR) loaded = {Loaded::Kind::unreadable, failure_text(errno)};
+      continue;
+    }
+    loaded.text.append(buffer, static_cast<std::size_t>(count));
+    if (loaded.text.size() > largest_save) loaded = {Loaded::Kind::unreadable, "it is too large"};
+  }
+  ::close(fd);
+  return loaded;
+}
+
+StoreFailure FileStore::save(std::string_view text) {
+  const std::string temporary = path(new_file_name);
+  // Only a copy holding the lock writes here, so a file left under this name is from a copy
+  // that died while saving.
+  ::unlink(temporary.c_str());
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return failure_text(errno);
+  StoreFailure failure = write_all(fd, text);
+  if (!failure && ::fsync(fd) != 0) failure = failure_text(errno);
+  if (::close(fd) != 0 && !failure) failure = failure_text(errno);
+  if (!failure && ::rename(temporary.c_str(), path(save_file_name).c_str()) != 0) {
+    failure = failure_text(errno);
+  }
+  if (failure) {
+    ::unlink(temporary.c_str());
+    return failure;
+  }
+  return sync_folder();
+}
+
+StoreFailure FileStore::remove() {
+  if (::unlink(path(save_file_name).c_str()) != 0 && errno != ENOENT) return failure_text(errno);
+  return sync_folder();
+}
+
+StoreFailure FileStore::keep_bad() {
+  if (::rename(path(save_file_name).c_str(), path(bad_file_name).c_str()) != 0) {
+    return failure_text(errno);
+  }
+  return sync_folder();
+}
+
+// Makes a rename or an unlink in the folder survive a power cut.
+StoreFailure FileStore::sync_folder() const {
+  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return failure_text(errno);
+  StoreFailure failure;
+  if (::fsync(fd) != 0) failure = failure_text(errno);
+  ::close(fd);
+  return failure;
+}
+
+}  // namespace mudfangs

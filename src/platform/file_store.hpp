@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "save/store.hpp"
+
+namespace mudfangs {
+
+// The folder of the saved game, by the XDG base directory rules: $XDG_STATE_HOME/mudfangs, or
+// ~/.local/state/mudfangs when that is unset, empty or relative. Empty, with the reason, when
+// neither is known.
+std::string state_folder(const char* xdg_state_home, const char* home, std::string& reason);
+
+// The saved game as a file, saved-game, in its folder, beside saved-game.lock (held with flock
+// while the game runs) and, after a bad save, saved-game.bad.
+class FileStore final : public SaveStore {
+ public:
+  // An empty folder is one that could not be found; `reason` then says why.
+  FileStore(std::string folder, std::string reason = {});
+  ~FileStore() override;
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
+
+  static FileStore from_environment();
+
+  Claim claim(std::string& reason) override;
+  Loaded load() override;
+  StoreFailure save(std::string_view text) override;
+  StoreFailure remove() override;
+  StoreFailure keep_bad() override;
+
+  std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
+
+ private:
+  StoreFailure sync_folder() const;
+
+  std::string folder_;
+  std::string reason_;
+  int lock_fd_ = -1;
+};
+
+inline constexpr std::string_view save_file_name = "saved-game";
+inline constexpr std::string_view bad_file_name = "saved-game.bad";
+inline constexpr std::string_view lock_file_name = "saved-game.lock";
+inline constexpr std::string_view new_file_name = "saved-game.new";
+
+}  // namespace mudfangs

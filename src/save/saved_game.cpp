@@ -1,0 +1,134 @@
+#include "save/saved_game.hpp"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "save/save_text.hpp"
+#include "world/scene.hpp"
+
+namespace mudfangs {
+namespace {
+
+constexpr std::array<std::string_view, 22> room_names{
+    "",                          // 0
+    "the cell",                  // 1
+    "the passage by the cell",   // 2
+    "the long hall",             // 3
+    "the fork",                  // 4
+    "the dead end",              // 5
+    "the crawl tunnel",          // 6
+    "the hidden room",           // 7
+    "the bend",                  // 8
+    "the ice hall",              // 9
+    "the crossroads",            // 10
+    "the lance room",            // 11
+    "the well",                  // 12
+    "the ladder room",           // 13
+    "the surface",               // 14
+    "the big room",              // 15
+    "the dining hall",           // 16
+    "the square room",           // 17
+    "the hall of pictures",      // 18
+    "the weapons room",          // 19
+    "the room of the locked door",  // 20
+    "the decorative room",       // 21
+};
+
+}  // namespace
+
+SavedGame::Found SavedGame::start() {
+  std::string reason;
+  switch (store_.claim(reason)) {
+    case SaveStore::Claim::ours:
+      ours_ = true;
+      break;
+    case SaveStore::Claim::in_use:
+      tell("Another game is using the saved game: this one is not saved.");
+      return {};
+    case SaveStore::Claim::unavailable:
+      tell("Progress cannot be saved: " + reason + ".");
+      return {};
+  }
+  SaveStore::Loaded loaded = store_.load();
+  if (loaded.kind == SaveStore::Loaded::Kind::none) return {};
+  on_disk_ = true;
+  Found found;
+  if (loaded.kind == SaveStore::Loaded::Kind::text) {
+    ReadSave read = read_save(loaded.text);
+    if (read.state) {
+      found.kind = Found::Kind::game;
+      found.state = *read.state;
+      return found;
+    }
+    found.reason = read.refusal;
+  } else {
+    found.reason = loaded.text;
+  }
+  found.kind = Found::Kind::bad;
+  // Kept aside, the bad save is never offered again nor overwritten by the next save.
+  const StoreFailure kept = store_.keep_bad();
+  if (!kept) on_disk_ = false;
+  return found;
+}
+
+void SavedGame::keep(const GameState& state) {
+  if (!ours_) return;
+  std::string text = write_save(state);
+  if (text == last_) return;
+  if (StoreFailure failure = store_.save(text)) {
+    tell("Progress cannot be saved: " + *failure + ".");
+    return;
+  }
+  ++saves_;
+  on_disk_ = true;
+  last_ = std::move(text);
+}
+
+void SavedGame::resume(const GameState& state) {
+  last_ = write_save(state);
+}
+
+void SavedGame::forget() {
+  last_.clear();
+  if (!ours_ || !on_disk_) return;
+  if (StoreFailure failure = store_.remove()) {
+    tell("The saved game cannot be removed: " + *failure + ".");
+    return;
+  }
+  on_disk_ = false;
+}
+
+std::optional<std::string> SavedGame::take_notice() {
+  return std::exchange(notice_, std::nullopt);
+}
+
+void SavedGame::tell(std::string line) {
+  if (told_) return;
+  told_ = true;
+  notice_ = std::move(line);
+}
+
+void keep_progress(Game& game) {
+  if (game.saved_game) game.saved_game->keep(game.state);
+}
+
+void show_save_notice(Game& game) {
+  if (!game.saved_game) return;
+  if (std::optional<std::string> notice = game.saved_game->take_notice()) {
+    game.console.set_color(12);
+    game.console.print_line(*notice);
+    game.console.set_color(15);
+  }
+}
+
+void end_saved_game(Game& game) {
+  if (game.saved_game) game.saved_game->forget();
+}
+
+std::string_view room_name(int room) {
+  if (room < 0 || room >= static_cast<int>(room_names.size())) return "";
+  return room_names[static_cast<std::size_t>(room)];
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mudfangs {
+
+// Why an operation of the store went wrong, in a few words; nothing when it worked.
+using StoreFailure = std::optional<std::string>;
+
+// Where one saved game is kept: a file beside its lock, or a browser's storage. Each edition has
+// one; the game only ever talks to this.
+class SaveStore {
+ public:
+  enum class Claim { ours, in_use, unavailable };
+  struct Loaded {
+    enum class Kind { none, text, unreadable } kind = Kind::none;
+    std::string text;  // the saved bytes, or why they could not be read
+  };
+
+  virtual ~SaveStore() = default;
+
+  // Makes the saved game this copy's alone until it ends. Every other call is made only after
+  // `ours`; `reason` says why otherwise.
+  virtual Claim claim(std::string& reason) = 0;
+  virtual Loaded load() = 0;
+  // Replaces the saved game all at once: a reader finds the old text or the new, never a part.
+  virtual StoreFailure save(std::string_view text) = 0;
+  virtual StoreFailure remove() = 0;
+  // Moves the saved game aside, unchanged, as the one bad copy kept for the player to look at.
+  virtual StoreFailure keep_bad() = 0;
+};
+
+}  // namespace mudfangs
