@@ -11,8 +11,8 @@ namespace mudfangs {
 namespace {
 
 using Flags = std::array<bool, 8>;
-using Member = std::variant<int GameState::*, bool GameState::*, ItemState GameState::*,
-                            Flags GameState::*>;
+using Member =
+    std::variant<int GameState::*, bool GameState::*, ItemState GameState::*, Flags GameState::*>;
 
 // One line of the save. The range is every value a game can reach; rules that tie two fields
 // together are in check_state.
@@ -77,15 +77,14 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // A field's value as a whole number (passage_found has none).
 std::optional<int> whole_value(const GameState& state, const Field& field) {
-  return std::visit(Overloaded{
-                        [&](int GameState::*m) -> std::optional<int> { return state.*m; },
-                        [&](bool GameState::*m) -> std::optional<int> { return state.*m ? 1 : 0; },
-                        [&](ItemState GameState::*m) -> std::optional<int> {
-                          return static_cast<int>(state.*m);
-                        },
-                        [](Flags GameState::*) -> std::optional<int> { return std::nullopt; },
-                    },
-                    field.member);
+  return std::visit(
+      Overloaded{
+          [&](int GameState::*m) -> std::optional<int> { return state.*m; },
+          [&](bool GameState::*m) -> std::optional<int> { return state.*m ? 1 : 0; },
+          [&](ItemState GameState::*m) -> std::optional<int> { return static_cast<int>(state.*m); },
+          [](Flags GameState::*) -> std::optional<int> { return std::nullopt; },
+      },
+      field.member);
 }
 
 std::string value_text(const GameState& state, const Field& field) {
@@ -112,7 +111,7 @@ std::string out_of_range(const Field& field) {
 
 // Stores the text of a value in its field; the reason when it cannot.
 std::optional<std::string> set_value(GameState& state, const Field& field, std::string_view text) {
-  const std::string unreadable = std::string(field.name) + " has an unreadable value";
+  const std::string unreadable = std::string(field.name) + " is unreadable";
   if (const auto* flags = std::get_if<Flags GameState::*>(&field.member)) {
     Flags& found = state.**flags;
     if (text.size() != found.size()) return unreadable;
@@ -242,8 +241,8 @@ std::optional<std::string> check_state(const GameState& state) {
     const std::optional<int> value = whole_value(state, field);
     if (value && (*value < field.low || *value > field.high)) return out_of_range(field);
   }
-  if (state.room == hidden_room) return "room is the hidden room, which keeps no number";
-  if (state.room == surface) return "room is the surface, where no game is saved";
+  if (state.room == hidden_room) return "room is the hidden room";
+  if (state.room == surface) return "room is the surface";
   if (state.hp > level_row(state.level).max_hp) return "hp is above the level's maximum";
   if (state.steps > state.encounter_at) return "steps is beyond encounter_at";
   int equipped = 0;

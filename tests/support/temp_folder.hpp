@@ -10,7 +10,8 @@ namespace mudfangs::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mudfangs-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "mudfangs-test-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempFolder() {

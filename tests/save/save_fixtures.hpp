@@ -1,0 +1,58 @@
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "save/save_text.hpp"
+
+namespace mudfangs::testing {
+
+// A game well under way in the castle wing, every field away from its new-game value.
+inline GameState known_state() {
+  GameState state;
+  state.room = 17;
+  state.level = 3;
+  state.hp = 77;
+  state.experience = 150;
+  state.steps = 2;
+  state.note_taken = true;
+  state.cell_gate_open = true;
+  state.key_found = 2;
+  state.cell_gate_dropped = true;
+  state.has_mallet = true;
+  state.has_fire_scroll = true;
+  state.saber = ItemState::owned;
+  state.stone_wall_destroyed = true;
+  state.ice_wall_melted = true;
+  state.lance = ItemState::equipped;
+  state.dagger = ItemState::owned;
+  state.sword = ItemState::owned;
+  state.bombs = 2;
+  state.leather_armor = ItemState::equipped;
+  state.chest_opened = true;
+  state.door_unlocked = true;
+  state.heal_potions = 4;
+  state.vents_found = true;
+  state.hidden_room_collapsed = true;
+  state.encounter_at = 7;
+  state.passage_location = 5;
+  state.passage_found = {false, true, false, false, false, false, true, false};
+  state.attack_damage = 12;
+  return state;
+}
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline const std::string golden_path = std::string(MUDFANGS_TEST_DATA) + "/save/data/known.save";
+
+}  // namespace mudfangs::testing

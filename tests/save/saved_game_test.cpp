@@ -1,0 +1,413 @@
+// The saved game as the player meets it: the question before the title, the saves at each room,
+// the end of a game, bad saves, and saving that fails.
+#include "save/saved_game.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "combat/death_scene.hpp"
+#include "combat/final_battle.hpp"
+#include "menus/continue_game.hpp"
+#include "menus/title_menu.hpp"
+#include "platform/file_store.hpp"
+#include "save/save_fixtures.hpp"
+#include "support/bench.hpp"
+#include "support/temp_folder.hpp"
+#include "world/rooms.hpp"
+
+namespace mudfangs {
+namespace {
+
+using testing::Bench;
+using testing::known_state;
+using testing::read_file;
+using testing::write_file;
+
+// The text of a save with one line changed (or dropped, for an empty replacement) and the
+// checksum made right again, so that only the change itself can be refused.
+std::string with_line(const std::string& name, const std::string& replacement,
+                      const GameState& state = known_state()) {
+  std::string text = write_save(state);
+  text.erase(text.find("checksum "));
+  const std::size_t at = text.find("\n" + name + " ") + 1;
+  const std::size_t end = text.find('\n', at) + 1;
+  text.replace(at, end - at, replacement.empty() ? "" : replacement + "\n");
+  char sum[17];
+  std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(fnv1a_64(text)));
+  return text + "checksum " + sum + "\n";
+}
+
+struct BadText {
+  const char* name;
+  std::string text;
+  std::string refusal;
+};
+
+void PrintTo(const BadText& bad, std::ostream* out) {
+  *out << bad.name;
+}
+
+// Every kind of save the game must never load, with the reason it gives.
+std::vector<BadText> bad_saves() {
+  const std::string good = write_save(known_state());
+  std::string later = good;
+  later.replace(later.find("version 1"), 9, "version 2");
+  std::string unknown_version = good;
+  unknown_version.replace(unknown_version.find("version 1"), 9, "version x");
+  std::string damaged = good;
+  damaged[damaged.find("hp 77") + 3] = '8';
+  std::string equipped_two = with_line("saber", "saber 2");
+  return {
+      {"empty", "", "it is cut short"},
+      {"cut_in_the_header", good.substr(0, 10), "it is cut short"},
+      {"cut_in_the_fields", good.substr(0, good.size() / 2), "it is cut short"},
+      {"cut_in_the_checksum", good.substr(0, good.size() - 5), "it is cut short"},
+      {"without_the_last_line_end", good.substr(0, good.size() - 1), "it is cut short"},
+      {"another_file", "#!/bin/sh\necho hello\n", "it is not a saved game"},
+      {"later_version", later, "it is from a later version of the game"},
+      {"unknown_version", unknown_version, "its version is unknown"},
+      {"wrong_checksum", damaged, "its checksum does not match"},
+      {"text_after_the_checksum", good + "room 3\n", "text follows its checksum"},
+      {"missing_field", with_line("hp", ""), "hp is missing"},
+      {"repeated_field", with_line("bombs", "bombs 2\nbombs 2"), "bombs is repeated"},
+      {"unknown_field", with_line("bombs", "bombs 2\ngold 100"),
+       "line 20 names no field of the game"},
+      {"no_value", with_line("bombs", "bombs"), "line 19 is not a name and a value"},
+      {"unreadable_value", with_line("level", "level three"), "level is unreadable"},
+      {"number_too_long", with_line("experience", "experience 0000000150"),
+       "experience is unreadable"},
+      {"passage_flags_short", with_line("passage_found", "passage_found 0100001"),
+       "passage_found is unreadable"},
+      {"room_outside_the_map", with_line("room", "room 22"), "room is out of range"},
+      {"room_0", with_line("room", "room 0"), "room is out of range"},
+      {"hidden_room", with_line("room", "room 7"), "room is the hidden room"},
+      {"surface", with_line("room", "room 14"), "room is the surface"},
+      {"level_0", with_line("level", "level 0"), "level is out of range"},
+      {"level_7", with_line("level", "level 7"), "level is out of range"},
+      {"hp_above_the_level", with_line("hp", "hp 91"), "hp is above the level's maximum"},
+      {"hp_0", with_line("hp", "hp 0"), "hp is out of range"},
+      {"negative_experience", with_line("experience", "experience -1"),
+       "experience is out of range"},
+      {"negative_bombs", with_line("bombs", "bombs -1"), "bombs is out of range"},
+      {"four_bombs", with_line("bombs", "bombs 4"), "bombs is out of range"},
+      {"negative_potions", with_line("heal_potions", "heal_potions -2"),
+       "heal_potions is out of range"},
+      {"item_state_3", with_line("dagger", "dagger 3"), "dagger is out of range"},
+      {"flag_2", with_line("chest_opened", "chest_opened 2"), "chest_opened is out of range"},
+      {"key_3", with_line("key_found", "key_found 3"), "key_found is out of range"},
+      {"steps_beyond_the_encounter", with_line("steps", "steps 8"), "steps is beyond encounter_at"},
+      {"encounter_at_10", with_line("encounter_at", "encounter_at 10"),
+       "encounter_at is out of range"},
+      {"passage_location_9", with_line("passage_location", "passage_location 9"),
+       "passage_location is out of range"},
+      {"two_weapons_equipped", equipped_two, "more than one weapon is equipped"},
+  };
+}
+
+// The real scenes on the virtual console, saving into a folder of their own.
+struct Saving {
+  testing::TempFolder home;
+  std::string folder = home / "mudfangs";
+  FileStore store{folder};
+  SavedGame saved{store};
+  Bench bench;
+
+  Saving() { bench.game.saved_game = &saved; }
+  std::string file(std::string_view name) const { return store.path(name); }
+  bool exists(std::string_view name) const { return std::filesystem::exists(file(name)); }
+  // A saved game on disk, as an earlier run would have left it.
+  void leave(const std::string& bytes) const {
+    std::filesystem::create_directories(folder);
+    write_file(file(save_file_name), bytes);
+  }
+};
+
+// A state as a room of a new game would leave it.
+GameState in_room(int room, int level = 1, int hp = 30) {
+  GameState state;
+  state.room = room;
+  state.level = level;
+  state.hp = hp;
+  state.encounter_at = 5;
+  state.passage_location = 1;
+  return state;
+}
+
+// The same text in the same colours; the colour of a blank cell cannot be seen.
+::testing::AssertionResult same_screen(const Bench& a, const Bench& b) {
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_cols; ++c) {
+      const Cell ours = a.screen().at(r, c);
+      const Cell theirs = b.screen().at(r, c);
+      if (ours.ch != theirs.ch || (ours.ch != ' ' && ours.colour != theirs.colour)) {
+        return ::testing::AssertionFailure() << "row " << r << " col " << c << " differs\n"
+                                             << a.dump() << "against\n"
+                                             << b.dump();
+      }
+    }
+  }
+  if (a.cursor() != b.cursor()) return ::testing::AssertionFailure() << "the cursor differs";
+  return ::testing::AssertionSuccess();
+}
+
+class BadSaves : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(BadSaves, AreToldInOneLineKeptAsTheBadCopyAndTheTitleFollows) {
+  Saving s;
+  s.leave(GetParam().text);
+  s.bench.type({""});
+  EXPECT_FALSE(s.bench.run(start_of_play, title_menu).input_ended);  // on to the title
+  EXPECT_TRUE(s.bench.shows(
+      1, {"The saved game could not be read: " + GetParam().refusal + ".", "", "Press Enter."}));
+  EXPECT_EQ(s.bench.colour(1, 1), 12);
+  EXPECT_EQ(read_file(s.file(bad_file_name)), GetParam().text);
+  EXPECT_FALSE(s.exists(save_file_name));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BadSaves, ::testing::ValuesIn(bad_saves()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadSaves, ThatAreNoPlainFileAreMovedAsideToo) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::string refusal;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+            "it is not a plain file"},
+           {"a link",
+            [](const std::string& path) { std::filesystem::create_symlink("/etc/passwd", path); },
+            "Too many levels of symbolic links"}}) {
+    Saving s;
+    std::filesystem::create_directories(s.folder);
+    c.make(s.file(save_file_name));
+    s.bench.run(start_of_play);
+    EXPECT_EQ(s.bench.row(1), "The saved game could not be read: " + c.refusal + ".") << c.name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(s.file(bad_file_name))))
+        << c.name;
+  }
+}
+
+TEST(AnOlderBadCopy, IsReplaced) {
+  Saving s;
+  s.leave("new damage");
+  write_file(s.file(bad_file_name), "old damage");
+  s.bench.run(start_of_play);
+  EXPECT_EQ(read_file(s.file(bad_file_name)), "new damage");
+}
+
+TEST(WithoutASavedGame, TheFirstScreenIsTheTitleAsEver) {
+  Saving s;
+  s.bench.run(start_of_play);
+  Bench plain;
+  plain.run(title_menu);
+  EXPECT_TRUE(same_screen(s.bench, plain));
+  EXPECT_EQ(s.bench.random.seeds, 1);
+}
+
+TEST(Saving, HappensAsEachRoomIsDrawnAndOnlyWhenTheStateChanged) {
+  Saving s;
+  // The title, the story, the cell (its letter, then the key), then two rooms and a redraw.
+  s.bench.type({"1", "", "", "x", "", "t", "", "w", "n", "X"});
+  s.bench.run(start_of_play);
+  // The cell thrice (the letter is torn off as it is first drawn, so it is in the second save
+  // with the key), then rooms 2 and 3; the redraw of room 3 changed nothing.
+  EXPECT_EQ(s.saved.saves(), 5);
+  const ReadSave read = read_save(read_file(s.file(save_file_name)));
+  ASSERT_TRUE(read.state) << read.refusal;
+  EXPECT_EQ(read.state->room, 3);
+  EXPECT_EQ(read.state->steps, 2);
+  EXPECT_TRUE(read.state->cell_gate_open);
+}
+
+TEST(Saving, WritesAFileOnlyItsOwnerCanReadInAFolderOnlyItsOwnerCanOpen) {
+  Saving s;
+  ::umask(022);
+  s.bench.type({"1", "", ""});
+  s.bench.run(start_of_play);
+  struct stat info {};
+  ASSERT_EQ(::stat(s.folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700U);
+  ASSERT_EQ(::stat(s.file(save_file_name).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600U);
+  EXPECT_FALSE(s.exists(new_file_name));
+}
+
+TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACrash) {
+  Saving s;
+  std::filesystem::create_directory(s.folder);
+  ::chmod(s.folder.c_str(), 0750);
+  write_file(s.file(new_file_name), "half a sa");
+  s.bench.type({"1", "", ""});
+  s.bench.run(start_of_play);
+  EXPECT_TRUE(read_save(read_file(s.file(save_file_name))).state);
+  struct stat info {};
+  ASSERT_EQ(::stat(s.folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0750U);
+}
+
+TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
+  Saving s;
+  s.leave(write_save(in_room(3, 2, 45)));
+  s.bench.type({"Y", "yes"});
+  s.bench.run(start_of_play);
+  EXPECT_TRUE(s.bench.shows(
+      1, {"A saved game was found.",
+          "Sir Snaggletooth is in the long hall, on level 2 with 45 hit points.", "",
+          "Continue this game (y/n)? Y", "Redo from start", "Continue this game (y/n)? yes",
+          "Redo from start", "Continue this game (y/n)?"}));
+  EXPECT_EQ(s.bench.colour(1, 1), 14);
+  EXPECT_EQ(s.bench.colour(2, 1), 15);
+  EXPECT_EQ(s.bench.colour(4, 1), 2);
+  EXPECT_EQ(s.bench.colour(5, 1), 2);
+}
+
+TEST(TheQuestion, YesDrawsTheSavedRoomAsIfJustEnteredWithAFreshSeed) {
+  const GameState saved = known_state();
+  Saving s;
+  s.leave(write_save(saved));
+  s.bench.type({"y"});
+  s.bench.run(start_of_play);
+
+  Bench entered;
+  entered.state() = saved;
+  entered.run(square_room);
+  EXPECT_TRUE(same_screen(s.bench, entered));
+  EXPECT_EQ(write_save(s.bench.state()), write_save(saved));
+  EXPECT_EQ(s.bench.random.seeds, 1);
+  EXPECT_EQ(s.saved.saves(), 0);  // what is on disk already
+  EXPECT_EQ(read_file(s.file(save_file_name)), write_save(saved));
+}
+
+TEST(TheQuestion, NoDeletesTheSaveAndShowsTheTitle) {
+  Saving s;
+  s.leave(write_save(in_room(3)));
+  s.bench.type({"n"});
+  s.bench.run(start_of_play);
+  EXPECT_TRUE(s.bench.visited(title_menu));
+  EXPECT_TRUE(s.bench.shows(14, {"Which do you choose?"}));
+  EXPECT_FALSE(s.exists(save_file_name));
+  EXPECT_FALSE(s.exists(bad_file_name));
+}
+
+TEST(TheEndOfAGame, LeavesNoSave) {
+  struct Case {
+    const char* name;
+    Scene scene;
+    std::vector<std::string> keys;
+  };
+  for (const Case& c : std::vector<Case>{{"q in a room", long_hall, {"q"}},
+                                         {"the title", title_menu, {}},
+                                         {"a death", death_scene, {}},
+                                         {"a defeat by Draconis", defeat_ending, {}},
+                                         {"the victory", victory_ending, {}}}) {
+    Saving s;
+    s.saved.start();
+    s.saved.keep(in_room(3));
+    ASSERT_TRUE(s.exists(save_file_name)) << c.name;
+    s.bench.state() = in_room(3);
+    s.bench.type(c.keys);
+    s.bench.run(c.scene);
+    EXPECT_FALSE(s.exists(save_file_name)) << c.name;
+  }
+}
+
+// An in-memory store that refuses to save.
+class FullStore final : public SaveStore {
+ public:
+  Claim claim(std::string&) override { return Claim::ours; }
+  Loaded load() override { return {Loaded::Kind::text, text}; }
+  StoreFailure save(std::string_view) override {
+    ++attempts;
+    return "No space left on device";
+  }
+  StoreFailure remove() override { return std::nullopt; }
+  StoreFailure keep_bad() override { return std::nullopt; }
+
+  std::string text = write_save(in_room(2));
+  int attempts = 0;
+};
+
+TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
+  FullStore store;
+  SavedGame saved(store);
+  Bench bench;
+  bench.game.saved_game = &saved;
+  saved.start();
+  bench.state() = in_room(2);
+  const std::string notice = "Progress cannot be saved: No space left on device.";
+
+  bench.type({"n"});
+  EXPECT_FALSE(bench.run(outside_the_cell, long_hall).input_ended);
+  const int row = bench.find_row(notice);
+  ASSERT_EQ(row, 4) << bench.dump();  // under the description, above the prompt
+  EXPECT_EQ(bench.colour(row, 1), 12);
+  EXPECT_TRUE(bench.shows(row + 1, {"? n"}));
+  EXPECT_EQ(bench.colour(row + 1, 1), 15);
+
+  bench.type({"s"});
+  EXPECT_FALSE(bench.run(long_hall, outside_the_cell).input_ended);
+  EXPECT_EQ(bench.find_row(notice), 0) << bench.dump();
+  EXPECT_EQ(bench.state().room, 3);
+  EXPECT_EQ(store.attempts, 2);  // every changed room is tried again
+  EXPECT_EQ(store.text, write_save(in_room(2)));
+}
+
+TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
+  Saving first;
+  first.saved.start();
+  first.saved.keep(in_room(2));
+  const std::string before = read_file(first.file(save_file_name));
+
+  FileStore same_folder(first.folder);
+  SavedGame second(same_folder);
+  Bench bench;
+  bench.game.saved_game = &second;
+  bench.type({"1", "", "", "x", "", "t", "", "w"});
+  bench.run(start_of_play);
+  EXPECT_TRUE(
+      bench.shows(1, {"You come faced to a wall, but to the north is a long, dark passageway."}));
+  EXPECT_EQ(bench.find_row("Another game is using the saved game: this one is not saved."), 0);
+  EXPECT_EQ(second.saves(), 0);
+  EXPECT_EQ(read_file(first.file(save_file_name)), before);
+}
+
+TEST(NoFolder, MeansNoSavingAndOneLineSayingWhy) {
+  FileStore nowhere("", "HOME is not set");
+  SavedGame saved(nowhere);
+  Bench bench;
+  bench.game.saved_game = &saved;
+  bench.type({"1", "", ""});
+  bench.run(start_of_play);
+  EXPECT_NE(bench.find_row("Progress cannot be saved: HOME is not set."), 0) << bench.dump();
+}
+
+TEST(TheStateFolder, FollowsTheXdgRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string folder;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"/x/state", "/home/a", "/x/state/mudfangs"},
+           {"relative", "/home/a", "/home/a/.local/state/mudfangs"},
+           {"", "/home/a", "/home/a/.local/state/mudfangs"},
+           {nullptr, "/home/a", "/home/a/.local/state/mudfangs"},
+           {"/x", nullptr, "/x/mudfangs"},
+           {nullptr, nullptr, ""},
+           {nullptr, "", ""},
+       }) {
+    std::string reason;
+    EXPECT_EQ(state_folder(c.xdg, c.home, reason), c.folder) << (c.xdg ? c.xdg : "unset");
+    EXPECT_EQ(reason, c.folder.empty() ? "HOME is not set" : "");
+  }
+}
+
+}  // namespace
+}  // namespace mudfangs
