@@ -1,0 +1,80 @@
+/* Preloaded into the game by the saved-game tests to stand for a disk that fails it. With
+   MUDFANGS_FAULT=full every write to a file other than the standard streams fails with ENOSPC, as
+   on a full disk; with MUDFANGS_FAULT=read-only every open that could create or change a file,
+   and every rename and unlink, fails with EROFS, as on a read-only file system. The game itself
+   reads no such variable; only this shim does. */
+#define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+static int fault_is(const char* name) {
+  const char* fault = getenv("MUDFANGS_FAULT");
+  return fault && strcmp(fault, name) == 0;
+}
+
+static void* next(const char* name) {
+  return dlsym(RTLD_NEXT, name);
+}
+
+static int refused(int flags) {
+  return fault_is("read-only") && (flags & (O_CREAT | O_WRONLY | O_RDWR | O_TRUNC));
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): libc's own names */
+ssize_t write(int fd, const void* data, size_t size) {
+  ssize_t (*real)(int, const void*, size_t) = NULL;
+  void* found = next("write");
+  memcpy(&real, &found, sizeof found);
+  if (fd > STDERR_FILENO && fault_is("full")) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return real(fd, data, size);
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int open(const char* path, int flags, ...) {
+  int (*real)(const char*, int, ...) = NULL;
+  void* found = next("open");
+  memcpy(&real, &found, sizeof found);
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = (flags & O_CREAT) ? (mode_t)va_arg(arguments, int) : 0;
+  va_end(arguments);
+  if (refused(flags)) {
+    errno = EROFS;
+    return -1;
+  }
+  return real(path, flags, mode);
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int rename(const char* from, const char* to) {
+  int (*real)(const char*, const char*) = NULL;
+  void* found = next("rename");
+  memcpy(&real, &found, sizeof found);
+  if (fault_is("read-only")) {
+    errno = EROFS;
+    return -1;
+  }
+  return real(from, to);
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int unlink(const char* path) {
+  int (*real)(const char*) = NULL;
+  void* found = next("unlink");
+  memcpy(&real, &found, sizeof found);
+  if (fault_is("read-only")) {
+    errno = EROFS;
+    return -1;
+  }
+  return real(path);
+}

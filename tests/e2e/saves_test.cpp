@@ -1,0 +1,201 @@
+// The saved game through the real executable: continued after the terminal is closed or the game
+// killed, discarded at the end of a game, and never lost when it cannot be written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "e2e/model.hpp"
+#include "e2e/play.hpp"
+#include "e2e/pty_game.hpp"
+#include "support/temp_folder.hpp"
+
+namespace mudfangs::e2e {
+namespace {
+
+// From the cell to the room of the locked door: four steps, never a battle (the first comes at
+// the fifth at the earliest), and the letter from Draconis in the inventory.
+const std::string to_the_locked_door = into_the_open_cell + "w\rn\rw\rw\rs\r";
+const std::string where_the_hero_stands =
+    "Sir Snaggletooth is in the room of the locked door, on level 1 with 30 hit points.";
+
+// This test's own state folder for every game it starts, and (when asked) a fault under them.
+class SaveFolder {
+ public:
+  SaveFolder() { ::setenv("XDG_STATE_HOME", home_.path().c_str(), 1); }
+  ~SaveFolder() { without_fault(); }
+  SaveFolder(const SaveFolder&) = delete;
+  SaveFolder& operator=(const SaveFolder&) = delete;
+
+  std::string file(const std::string& name) const { return home_ / ("mudfangs/" + name); }
+  bool has(const std::string& name) const { return std::filesystem::exists(file(name)); }
+  std::string bytes(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Games started from now on find their disk full or read-only.
+  static void with_fault(const char* fault) {
+    ::setenv("LD_PRELOAD", MUDFANGS_FAULT_SHIM, 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+    ::setenv("MUDFANGS_FAULT", fault, 1);
+  }
+  static void without_fault() {
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("MUDFANGS_FAULT");
+  }
+
+ private:
+  testing::TempFolder home_;
+};
+
+void play_to_the_locked_door(PtyGame& game) {
+  game.type(to_the_locked_door);
+  ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door).screen));
+}
+
+struct Leaving {
+  const char* name;
+  std::function<void(PtyGame&)> leave;
+};
+
+void PrintTo(const Leaving& way, std::ostream* out) {
+  *out << way.name;
+}
+
+class AGameLeftMidway : public ::testing::TestWithParam<Leaving> {};
+
+TEST_P(AGameLeftMidway, IsContinuedInTheSameRoomWithTheSameHero) {
+  SaveFolder folder;
+  {
+    PtyGame game;
+    play_to_the_locked_door(game);
+    GetParam().leave(game);
+    ASSERT_TRUE(game.wait_exit());
+  }
+  ASSERT_TRUE(folder.has("saved-game"));
+
+  PtyGame again;
+  ASSERT_TRUE(again.wait_for_text(where_the_hero_stands)) << again.screen().dump();
+  EXPECT_EQ(again.screen().row(1), "A saved game was found.");
+  again.type("y\r");
+  EXPECT_TRUE(again.wait_for_model(model_after(to_the_locked_door).screen));
+  again.type("i\r");
+  EXPECT_TRUE(again.wait_for_model(model_after(to_the_locked_door + "i\r").screen));
+  again.type("\ra\r");
+  EXPECT_TRUE(again.wait_for_model(model_after(to_the_locked_door + "i\r\ra\r").screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByHangUpOrKill, AGameLeftMidway,
+    ::testing::Values(Leaving{"hang_up", [](PtyGame& game) { game.hang_up(); }},
+                      Leaving{"kill", [](PtyGame& game) { game.send_signal(SIGKILL); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ASavedGame, DeclinedLeavesTheTitleAndNoSave) {
+  SaveFolder folder;
+  {
+    PtyGame game;
+    play_to_the_locked_door(game);
+    game.send_signal(SIGKILL);
+    ASSERT_TRUE(game.wait_exit());
+  }
+  PtyGame again;
+  ASSERT_TRUE(again.wait_for_text(where_the_hero_stands));
+  again.type("n\r");
+  EXPECT_TRUE(again.wait_for_model(model_after("").screen));
+  EXPECT_FALSE(folder.has("saved-game"));
+}
+
+TEST(TheEndOfAGame, LeavesNoSave) {
+  SaveFolder folder;
+  {
+    SCOPED_TRACE("q in a room");
+    PtyGame game;
+    play_to_the_locked_door(game);
+    ASSERT_TRUE(folder.has("saved-game"));
+    game.type("q\r");
+    ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door + "q\r").screen));
+    EXPECT_FALSE(folder.has("saved-game"));
+  }
+  {
+    SCOPED_TRACE("a death in battle");
+    PtyGame game;
+    ASSERT_TRUE(walk_into_a_battle(game));
+    ASSERT_TRUE(folder.has("saved-game"));
+    ASSERT_TRUE(lose_the_battle(game));
+    EXPECT_FALSE(folder.has("saved-game"));
+  }
+}
+
+TEST(ASecondCopy, PlaysWithoutSavingAndSaysSoOnce) {
+  SaveFolder folder;
+  PtyGame first;
+  play_to_the_locked_door(first);
+  const std::string saved = folder.bytes("saved-game");
+
+  PtyGame second;
+  ASSERT_TRUE(second.wait_for_model(model_after("").screen));  // no question: not its save
+  second.type("1\r\r\r");  // into the cell, the first room prompt
+  const std::string notice = "Another game is using the saved game: this one is not saved.";
+  ASSERT_TRUE(second.wait_for_text(notice)) << second.screen().dump();
+  second.type(into_the_open_cell.substr(4) + "w\r");
+  ASSERT_TRUE(second.wait_for_model(model_after(into_the_open_cell + "w\r").screen));
+  EXPECT_EQ(folder.bytes("saved-game"), saved);
+}
+
+struct Fault {
+  const char* fault;
+  const char* reason;
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.fault;
+}
+
+class ADiskThatFails : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
+  SaveFolder folder;
+  {
+    PtyGame game;
+    play_to_the_locked_door(game);
+    game.send_signal(SIGKILL);
+    ASSERT_TRUE(game.wait_exit());
+  }
+  const std::string saved = folder.bytes("saved-game");
+
+  SaveFolder::with_fault(GetParam().fault);
+  PtyGame game;
+  SaveFolder::without_fault();
+  ASSERT_TRUE(game.wait_for_text(where_the_hero_stands)) << game.screen().dump();
+  game.type("y\r");  // the room as saved needs no save
+  ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door).screen));
+  game.type("n\r");  // the dining hall, a changed state
+  const std::string notice = std::string("Progress cannot be saved: ") + GetParam().reason + ".";
+  ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();
+  game.type("s\r");
+  ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door).screen));  // told once
+  EXPECT_EQ(folder.bytes("saved-game"), saved);
+  EXPECT_FALSE(folder.has("saved-game.new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FullOrReadOnly, ADiskThatFails,
+                         ::testing::Values(Fault{"full", "No space left on device"},
+                                           Fault{"read-only", "Read-only file system"}),
+                         [](const auto& info) {
+                           std::string name = info.param.fault;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace mudfangs::e2e
