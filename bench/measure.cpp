@@ -1,13 +1,18 @@
 // Measures the real executable: bytes sent to the terminal per drawn screen against the visible
 // text of that screen, write calls per line read, start-up time against a trivial C program, and
 // peak resident memory of a session and of a million-scene run.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,6 +37,34 @@ struct Options {
 const std::vector<std::string> session{
     "5", "abc", "4", "", "2", "", "1", "", "",  "k", "x", "",  "t", "",
     "h", "",    "a", "", "i", "", "l", "", "w", "n", "w", "q", "3",
+};
+
+// The saved game of every game started while it lives goes to a folder of its own, never to the
+// real home. Holding its lock leaves the game to play without saving, as a second copy does.
+class StateFolder {
+ public:
+  explicit StateFolder(bool lock = false) {
+    char pattern[] = "/tmp/mudfangs-measure-XXXXXX";
+    if (::mkdtemp(pattern)) path_ = pattern;
+    ::setenv("HOME", path_.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
+    if (lock) {
+      ::mkdir((path_ + "/mudfangs").c_str(), 0700);
+      lock_fd_ = ::open((path_ + "/mudfangs/saved-game.lock").c_str(), O_RDWR | O_CREAT, 0600);
+      if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
+    }
+  }
+  ~StateFolder() {
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  StateFolder(const StateFolder&) = delete;
+  StateFolder& operator=(const StateFolder&) = delete;
+
+ private:
+  std::string path_;
+  int lock_fd_ = -1;
 };
 
 // What the screen is, for the table: the first line of a drawn screen, or the line written last.
@@ -82,6 +115,7 @@ struct GameFigures {
   double worst_ratio = 0;
   std::string worst_screen;
   double total_ratio = 0;
+  double seconds = 0;  // from the start of the game to its end
   unsigned long fewest_writes = ~0UL;
   unsigned long most_writes = 0;
   long peak_rss = 0;
@@ -94,6 +128,7 @@ GameFigures play_recorded_game(const Options& options) {
   std::vector<std::string> lines;
   if (!std::getline(in, moment)) return figures;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto start = std::chrono::steady_clock::now();
   PtySession pty(options.game, options.shim, moment);
   figures.played = true;
   std::size_t bytes = 0;
@@ -124,12 +159,38 @@ GameFigures play_recorded_game(const Options& options) {
     count(step, waiting);
   }
   const int status = pty.finish(figures.peak_rss);
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.won = !waiting && figures.lines == lines.size() && status == 0;
   figures.total_ratio = visible ? 1.0 * bytes / visible : 0;
   return figures;
 }
 
+// The won game with saving and without, in turns, each in a fresh folder: the median of each.
+struct SavingCost {
+  double saving = 0;
+  double not_saving = 0;
+  bool won = true;
+};
+
+SavingCost time_saving(const Options& options, int runs) {
+  std::vector<double> saving;
+  std::vector<double> not_saving;
+  SavingCost cost;
+  for (int i = 0; i < runs; ++i) {
+    for (const bool lock : {false, true}) {
+      const StateFolder folder(lock);
+      const GameFigures game = play_recorded_game(options);
+      cost.won = cost.won && game.won;
+      (lock ? not_saving : saving).push_back(game.seconds);
+    }
+  }
+  cost.saving = median(saving);
+  cost.not_saving = median(not_saving);
+  return cost;
+}
+
 int run(const Options& options) {
+  const StateFolder state_folder;
   std::printf("Terminal output (pty 80x25; ratio only for steps that clear and draw a screen)\n");
   std::printf("%-34s %-6s %7s %8s %6s %7s\n", "screen", "typed", "bytes", "visible", "ratio",
               "writes");
@@ -164,7 +225,11 @@ int run(const Options& options) {
   }
 
   GameFigures game;
-  if (!options.script.empty()) game = play_recorded_game(options);
+  SavingCost saving;
+  if (!options.script.empty()) {
+    game = play_recorded_game(options);
+    saving = time_saving(options, 7);
+  }
 
   std::vector<double> game_times;
   std::vector<double> trivial_times;
@@ -211,6 +276,10 @@ int run(const Options& options) {
     std::printf("%-52s %5lu to %-3lu %10s\n", "  write calls per line read", game.fewest_writes,
                 game.most_writes, "1");
     std::printf("%-52s %8.2f MiB %10s\n", "  peak RSS, whole game", game.peak_rss / 1024.0, "< 4");
+    std::printf("%-52s %6.1f / %.1f ms %s\n", "  saving / not saving (median of 7 each)",
+                saving.saving * 1e3, saving.not_saving * 1e3, saving.won ? "" : "(not all won)");
+    std::printf("%-52s %12.2f %10s\n", "  saving / not saving", saving.saving / saving.not_saving,
+                "<= 1.5");
   }
   std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, session above", session_rss / 1024.0, "< 4");
   std::printf("%-52s %8.2f MiB %10s\n",

@@ -87,13 +87,18 @@ std::optional<int> whole_value(const GameState& state, const Field& field) {
       field.member);
 }
 
-std::string value_text(const GameState& state, const Field& field) {
+// Whole numbers are written without the heap.
+void append_whole(std::string& text, int value) {
+  char digits[16];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void append_value(std::string& text, const GameState& state, const Field& field) {
   if (const auto* flags = std::get_if<Flags GameState::*>(&field.member)) {
-    std::string text;
     for (bool flag : state.**flags) text += flag ? '1' : '0';
-    return text;
+    return;
   }
-  return std::to_string(*whole_value(state, field));
+  append_whole(text, *whole_value(state, field));
 }
 
 std::optional<int> parse_whole(std::string_view text) {
@@ -141,12 +146,9 @@ const Field* find_field(std::string_view name) {
   return nullptr;
 }
 
-std::string hex(std::uint64_t value) {
-  std::string text(checksum_digits, '0');
-  for (std::size_t i = checksum_digits; i-- > 0; value >>= 4) {
-    text[i] = "0123456789abcdef"[value & 0xf];
-  }
-  return text;
+void append_hex(std::string& text, std::uint64_t value) {
+  for (std::size_t i = checksum_digits; i-- > 0;)
+    text += "0123456789abcdef"[(value >> (4 * i)) & 0xf];
 }
 
 // The header's verdict: nothing when it names this version.
@@ -183,20 +185,25 @@ std::uint64_t fnv1a_64(std::string_view bytes) {
 }
 
 std::string write_save(const GameState& state) {
-  std::string text(save_header);
-  text += std::to_string(save_version);
+  std::string text;
+  write_save(state, text);
+  return text;
+}
+
+void write_save(const GameState& state, std::string& text) {
+  text.assign(save_header);
+  append_whole(text, save_version);
   text += '\n';
   for (const Field& field : fields) {
     text += field.name;
     text += ' ';
-    text += value_text(state, field);
+    append_value(text, state, field);
     text += '\n';
   }
   const std::uint64_t sum = fnv1a_64(text);
   text += checksum_name;
-  text += hex(sum);
+  append_hex(text, sum);
   text += '\n';
-  return text;
 }
 
 ReadSave read_save(std::string_view text) {
@@ -210,7 +217,9 @@ ReadSave read_save(std::string_view text) {
   const std::size_t line_end = rest.find('\n');
   if (line_end == std::string_view::npos) return refuse("it is cut short");
   if (line_end + 1 != rest.size()) return refuse("text follows its checksum");
-  if (rest.substr(0, line_end) != hex(fnv1a_64(body))) return refuse("its checksum does not match");
+  std::string sum;
+  append_hex(sum, fnv1a_64(body));
+  if (rest.substr(0, line_end) != sum) return refuse("its checksum does not match");
 
   GameState state;
   std::array<bool, fields.size()> seen{};

@@ -22,6 +22,8 @@ struct ReadSave {
 // The saved text of a state: the header, one "name value" line per field, then a checksum line
 // over everything before it.
 std::string write_save(const GameState& state);
+// The same into text, whose buffer is reused: no allocation once it has grown to a save's size.
+void write_save(const GameState& state, std::string& text);
 
 // Reads what write_save wrote. Anything else (cut short, damaged, from another version, with a
 // field missing, repeated or unknown, or holding values no game can reach) is refused.

@@ -74,15 +74,15 @@ SavedGame::Found SavedGame::start() {
 
 void SavedGame::keep(const GameState& state) {
   if (!ours_) return;
-  std::string text = write_save(state);
-  if (text == last_) return;
-  if (StoreFailure failure = store_.save(text)) {
+  write_save(state, scratch_);
+  if (scratch_ == last_) return;
+  if (StoreFailure failure = store_.save(scratch_)) {
     tell("Progress cannot be saved: " + *failure + ".");
     return;
   }
   ++saves_;
   on_disk_ = true;
-  last_ = std::move(text);
+  std::swap(last_, scratch_);
 }
 
 void SavedGame::resume(const GameState& state) {

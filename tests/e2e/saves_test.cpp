@@ -2,6 +2,7 @@
 // killed, discarded at the end of a game, and never lost when it cannot be written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -42,6 +43,15 @@ class SaveFolder {
     text << in.rdbuf();
     return text.str();
   }
+  // The game finishes a save in a thread of its own, a moment after the room is drawn; a player
+  // who closes the terminal that moment loses that room. These tests wait out the moment.
+  bool wait_for_save(const std::string& holding = "") const {
+    for (int tries = 0; tries < 3000; ++tries) {
+      if (has("saved-game") && bytes("saved-game").find(holding) != std::string::npos) return true;
+      ::usleep(10'000);
+    }
+    return false;
+  }
   // Games started from now on find their disk full or read-only.
   static void with_fault(const char* fault) {
     ::setenv("LD_PRELOAD", MUDFANGS_FAULT_SHIM, 1);
@@ -57,9 +67,10 @@ class SaveFolder {
   testing::TempFolder home_;
 };
 
-void play_to_the_locked_door(PtyGame& game) {
+void play_to_the_locked_door(PtyGame& game, const SaveFolder& folder) {
   game.type(to_the_locked_door);
   ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door).screen));
+  ASSERT_TRUE(folder.wait_for_save("\nroom 20\n"));
 }
 
 struct Leaving {
@@ -77,7 +88,7 @@ TEST_P(AGameLeftMidway, IsContinuedInTheSameRoomWithTheSameHero) {
   SaveFolder folder;
   {
     PtyGame game;
-    play_to_the_locked_door(game);
+    play_to_the_locked_door(game, folder);
     GetParam().leave(game);
     ASSERT_TRUE(game.wait_exit());
   }
@@ -104,7 +115,7 @@ TEST(ASavedGame, DeclinedLeavesTheTitleAndNoSave) {
   SaveFolder folder;
   {
     PtyGame game;
-    play_to_the_locked_door(game);
+    play_to_the_locked_door(game, folder);
     game.send_signal(SIGKILL);
     ASSERT_TRUE(game.wait_exit());
   }
@@ -120,8 +131,7 @@ TEST(TheEndOfAGame, LeavesNoSave) {
   {
     SCOPED_TRACE("q in a room");
     PtyGame game;
-    play_to_the_locked_door(game);
-    ASSERT_TRUE(folder.has("saved-game"));
+    play_to_the_locked_door(game, folder);
     game.type("q\r");
     ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door + "q\r").screen));
     EXPECT_FALSE(folder.has("saved-game"));
@@ -130,7 +140,7 @@ TEST(TheEndOfAGame, LeavesNoSave) {
     SCOPED_TRACE("a death in battle");
     PtyGame game;
     ASSERT_TRUE(walk_into_a_battle(game));
-    ASSERT_TRUE(folder.has("saved-game"));
+    ASSERT_TRUE(folder.wait_for_save());
     ASSERT_TRUE(lose_the_battle(game));
     EXPECT_FALSE(folder.has("saved-game"));
   }
@@ -139,7 +149,7 @@ TEST(TheEndOfAGame, LeavesNoSave) {
 TEST(ASecondCopy, PlaysWithoutSavingAndSaysSoOnce) {
   SaveFolder folder;
   PtyGame first;
-  play_to_the_locked_door(first);
+  play_to_the_locked_door(first, folder);
   const std::string saved = folder.bytes("saved-game");
 
   PtyGame second;
@@ -167,7 +177,7 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   SaveFolder folder;
   {
     PtyGame game;
-    play_to_the_locked_door(game);
+    play_to_the_locked_door(game, folder);
     game.send_signal(SIGKILL);
     ASSERT_TRUE(game.wait_exit());
   }

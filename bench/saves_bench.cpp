@@ -1,0 +1,125 @@
+// What saving costs: a room redraw with saving on (the state is written out and compared, then
+// nothing is saved), one save to a real file, and the saves of a whole won game.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "alloc_count.hpp"
+#include "pieces.hpp"
+#include "platform/file_store.hpp"
+#include "save/save_text.hpp"
+#include "save/saved_game.hpp"
+
+namespace mudfangs::bench {
+namespace {
+
+// Keeps the last text in memory, so a benchmark sees the game's own work only.
+class MemoryStore final : public SaveStore {
+ public:
+  Claim claim(std::string&) override { return Claim::ours; }
+  Loaded load() override { return {}; }
+  StoreFailure save(std::string_view text) override {
+    text_ = text;
+    return std::nullopt;
+  }
+  StoreFailure remove() override { return std::nullopt; }
+  StoreFailure keep_bad() override { return std::nullopt; }
+
+ private:
+  std::string text_;
+};
+
+const Piece* find_piece(const std::vector<Piece>& pieces, const std::string& name) {
+  for (const Piece& piece : pieces) {
+    if (piece.name == name) return &piece;
+  }
+  return nullptr;
+}
+
+const std::vector<Piece>& pieces() {
+  static const std::vector<Piece> all = all_pieces();
+  return all;
+}
+
+void room_redraw_saving(benchmark::State& bench_state, Display display) {
+  const Piece* piece = find_piece(pieces(), "room_redraw");
+  if (!piece) return bench_state.SkipWithError("no room_redraw piece");
+  Rig rig(*piece, display);
+  MemoryStore store;
+  SavedGame saved(store);
+  saved.start();
+  rig.game().saved_game = &saved;
+  for (int warm = 0; warm < 20000; ++warm) rig.run();
+  const std::uint64_t allocations_before = allocations();
+  std::uint64_t scenes = 0;
+  for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the idiom
+    scenes += rig.run().value_or(0);
+  }
+  bench_state.counters["allocs/scene"] =
+      scenes ? static_cast<double>(allocations() - allocations_before) / static_cast<double>(scenes)
+             : 0.0;
+  bench_state.counters["saves"] = saved.saves();
+}
+BENCHMARK_CAPTURE(room_redraw_saving, virtual, Display::none);
+BENCHMARK_CAPTURE(room_redraw_saving, ansi, Display::ansi);
+
+// One save to a file: what the game waits for (the new file written), and all of it (synced,
+// renamed over the save, the folder synced), which the store's own thread does.
+void file_save(benchmark::State& bench_state, bool whole) {
+  char pattern[] = "/tmp/mudfangs-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) return bench_state.SkipWithError("no temporary folder");
+  {
+    FileStore store(std::string(pattern) + "/mudfangs");
+    std::string reason;
+    if (store.claim(reason) != SaveStore::Claim::ours) {
+      bench_state.SkipWithError(reason.c_str());
+    } else {
+      GameState state;
+      state.room = 3;
+      state.level = 1;
+      state.hp = 30;
+      state.encounter_at = 7;
+      state.passage_location = 2;
+      const std::string texts[] = {write_save(state), (state.steps = 1, write_save(state))};
+      int next = 0;
+      for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+        if (store.save(texts[next ^= 1])) bench_state.SkipWithError("the save failed");
+        if (whole) {
+          store.flush();
+        } else {
+          bench_state.PauseTiming();
+          store.flush();
+          bench_state.ResumeTiming();
+        }
+      }
+    }
+  }
+  std::filesystem::remove_all(pattern);
+}
+BENCHMARK_CAPTURE(file_save, game_waits, false)->UseRealTime();
+BENCHMARK_CAPTURE(file_save, whole, true)->UseRealTime();
+
+// The saves of the won game: one for each room drawn whose state changed since the last.
+void whole_game_saves(benchmark::State& bench_state) {
+  const Piece* piece = find_piece(pieces(), "whole_game");
+  if (!piece) return bench_state.SkipWithError("no whole_game piece");
+  Rig rig(*piece, Display::none);
+  MemoryStore store;
+  SavedGame saved(store);
+  saved.start();
+  rig.game().saved_game = &saved;
+  std::uint64_t scenes = 0;
+  int games = 0;
+  for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    scenes += rig.run().value_or(0);
+    ++games;
+  }
+  bench_state.counters["saves/game"] = static_cast<double>(saved.saves()) / games;
+  bench_state.counters["scenes/game"] = static_cast<double>(scenes) / games;
+}
+BENCHMARK(whole_game_saves);
+
+}  // namespace
+}  // namespace mudfangs::bench
