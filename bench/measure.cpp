@@ -14,7 +14,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pty_session.hpp"
@@ -46,6 +48,10 @@ class StateFolder {
   explicit StateFolder(bool lock = false) {
     char pattern[] = "/tmp/mudfangs-measure-XXXXXX";
     if (::mkdtemp(pattern)) path_ = pattern;
+    for (const char* name : {"HOME", "XDG_STATE_HOME"}) {
+      const char* value = std::getenv(name);
+      before_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     ::setenv("HOME", path_.c_str(), 1);
     ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
     if (lock) {
@@ -55,6 +61,13 @@ class StateFolder {
     }
   }
   ~StateFolder() {
+    for (const auto& [name, value] : before_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
     if (lock_fd_ >= 0) ::close(lock_fd_);
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
@@ -65,6 +78,7 @@ class StateFolder {
  private:
   std::string path_;
   int lock_fd_ = -1;
+  std::vector<std::pair<std::string, std::optional<std::string>>> before_;
 };
 
 // What the screen is, for the table: the first line of a drawn screen, or the line written last.
