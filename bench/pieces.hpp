@@ -8,8 +8,8 @@
 
 #include "console/console.hpp"
 #include "console/terminal.hpp"
+#include "game/scene.hpp"
 #include "scripted.hpp"
-#include "world/scene.hpp"
 
 namespace mudfangs::bench {
 

@@ -3,8 +3,8 @@
 #include "console/console.hpp"
 #include "console/random.hpp"
 #include "console/terminal.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
-#include "world/scene.hpp"
 
 int main() {
   using namespace mudfangs;

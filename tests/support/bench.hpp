@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "world/scene.hpp"
+#include "game/scene.hpp"
 
 namespace mudfangs {
 
