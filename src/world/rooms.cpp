@@ -16,7 +16,7 @@ constexpr std::array<Scene, sizeof...(Number)> scenes_by_number(std::index_seque
 std::array<Scene, 22> build_room_scenes() {
   constexpr std::array<Scene, 22> every_number = scenes_by_number(std::make_index_sequence<22>());
   std::array<Scene, 22> scenes{};
-  for (std::span<const Room> region : regions) {
+  for (std::span<const Room> region : regions()) {
     for (const Room& room : region) {
       scenes[static_cast<std::size_t>(room.number)] =
           every_number[static_cast<std::size_t>(room.number)];
@@ -29,7 +29,7 @@ std::array<Scene, 22> build_room_scenes() {
 }  // namespace
 
 const Room& room_row(int number) {
-  for (std::span<const Room> region : regions) {
+  for (std::span<const Room> region : regions()) {
     for (const Room& room : region) {
       if (room.number == number) return room;
     }

@@ -14,8 +14,9 @@ extern const std::array<Room, 6> east_tunnels;   // rooms 8 to 13
 extern const std::array<Room, 7> castle_wing;    // rooms 15 to 21
 
 // Every region's rows; the hidden room and the surface are scenes of their own.
-inline constinit const std::array<std::span<const Room>, 3> regions{lower_tunnels, east_tunnels,
-                                                                    castle_wing};
+inline std::array<std::span<const Room>, 3> regions() {
+  return {lower_tunnels, east_tunnels, castle_wing};
+}
 
 // The row of the room with this number.
 const Room& room_row(int number);

@@ -77,7 +77,7 @@ const Way* expected_way(int from, std::string_view direction) {
 // Walks the rooms' own rows, so a room added without its place on the map above fails here.
 TEST(Map, EveryWayOutLeadsWhereItShouldAndOnlyMovesCountSteps) {
   std::size_t ways_tried = 0;
-  for (std::span<const Room> region : regions) {
+  for (std::span<const Room> region : regions()) {
     for (const Room& room : region) {
       for (std::string_view direction : {"n", "e", "s", "w"}) {
         if (room.number == 2 && direction == "e") continue;  // only ever its message
