@@ -22,9 +22,8 @@ void check_reading(std::string_view text) {
   }
   FUZZ_CHECK(read.refusal.empty());
   FUZZ_CHECK(!check_state(*read.state));
-  const std::string written = write_save(*read.state);
-  const ReadSave again = read_save(written);
-  FUZZ_CHECK(again.state && write_save(*again.state) == written);
+  const ReadSave again = read_save(write_save(*read.state));
+  FUZZ_CHECK(again.state && *again.state == *read.state);
 }
 
 }  // namespace

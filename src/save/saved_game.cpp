@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "game/scene.hpp"
 #include "save/save_text.hpp"
-#include "world/scene.hpp"
 
 namespace mudfangs {
 namespace {
@@ -73,24 +73,23 @@ SavedGame::Found SavedGame::start() {
 }
 
 void SavedGame::keep(const GameState& state) {
-  if (!ours_) return;
-  write_save(state, scratch_);
-  if (scratch_ == last_) return;
-  if (StoreFailure failure = store_.save(scratch_)) {
+  if (!ours_ || (last_ && *last_ == state)) return;
+  write_save(state, text_);
+  if (StoreFailure failure = store_.save(text_)) {
     tell("Progress cannot be saved: " + *failure + ".");
     return;
   }
   ++saves_;
   on_disk_ = true;
-  std::swap(last_, scratch_);
+  last_ = state;
 }
 
 void SavedGame::resume(const GameState& state) {
-  last_ = write_save(state);
+  last_ = state;
 }
 
 void SavedGame::forget() {
-  last_.clear();
+  last_.reset();
   if (!ours_ || !on_disk_) return;
   if (StoreFailure failure = store_.remove()) {
     tell("The saved game cannot be removed: " + *failure + ".");
@@ -116,9 +115,9 @@ void keep_progress(Game& game) {
 void show_save_notice(Game& game) {
   if (!game.saved_game) return;
   if (std::optional<std::string> notice = game.saved_game->take_notice()) {
-    game.console.set_color(12);
+    game.console.set_colour(Colour::light_red);
     game.console.print_line(*notice);
-    game.console.set_color(15);
+    game.console.set_colour(Colour::bright_white);
   }
 }
 

@@ -40,8 +40,8 @@ class SavedGame {
   SaveStore& store_;
   bool ours_ = false;
   bool on_disk_ = false;
-  std::string last_;     // the text on disk, as far as this copy knows
-  std::string scratch_;  // the text of the state at hand; both buffers are kept between rooms
+  std::optional<GameState> last_;  // what is on disk, as far as this copy knows
+  std::string text_;               // kept between saves, so a save allocates nothing
   std::optional<std::string> notice_;
   bool told_ = false;
   int saves_ = 0;

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     ByHangUpOrKill, AGameLeftMidway,
     ::testing::Values(Leaving{"hang_up", [](PtyGame& game) { game.hang_up(); }},
                       Leaving{"kill", [](PtyGame& game) { game.send_signal(SIGKILL); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ASavedGame, DeclinedLeavesTheTitleAndNoSave) {
   SaveFolder folder;
@@ -174,10 +174,15 @@ void PrintTo(const Fault& fault, std::ostream* out) {
 class ADiskThatFails : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
+  // Saved in the big room at the third step, so the fourth, into the dining hall, and the free
+  // way south from there can bring no battle.
+  const std::string to_the_big_room = into_the_open_cell + "w\rn\rw\r";
   SaveFolder folder;
   {
     PtyGame game;
-    play_to_the_locked_door(game, folder);
+    game.type(to_the_big_room);
+    ASSERT_TRUE(game.wait_for_model(model_after(to_the_big_room).screen));
+    ASSERT_TRUE(folder.wait_for_save("\nroom 15\n"));
     game.send_signal(SIGKILL);
     ASSERT_TRUE(game.wait_exit());
   }
@@ -186,14 +191,16 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   SaveFolder::with_fault(GetParam().fault);
   PtyGame game;
   SaveFolder::without_fault();
-  ASSERT_TRUE(game.wait_for_text(where_the_hero_stands)) << game.screen().dump();
+  ASSERT_TRUE(
+      game.wait_for_text("Sir Snaggletooth is in the big room, on level 1 with 30 hit points."))
+      << game.screen().dump();
   game.type("y\r");  // the room as saved needs no save
-  ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door).screen));
-  game.type("n\r");  // the dining hall, a changed state
+  ASSERT_TRUE(game.wait_for_model(model_after(to_the_big_room).screen));
+  game.type("w\r");  // the dining hall, a changed state
   const std::string notice = std::string("Progress cannot be saved: ") + GetParam().reason + ".";
   ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();
-  game.type("s\r");
-  ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door).screen));  // told once
+  game.type("s\r");  // the locked door, changed again, and not told again
+  ASSERT_TRUE(game.wait_for_model(model_after(to_the_big_room + "w\rs\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
   EXPECT_FALSE(folder.has("saved-game.new"));
 }
@@ -201,8 +208,8 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
 INSTANTIATE_TEST_SUITE_P(FullOrReadOnly, ADiskThatFails,
                          ::testing::Values(Fault{"full", "No space left on device"},
                                            Fault{"read-only", "Read-only file system"}),
-                         [](const auto& info) {
-                           std::string name = info.param.fault;
+                         [](const auto& test) {
+                           std::string name = test.param.fault;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });

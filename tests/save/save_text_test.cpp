@@ -64,7 +64,7 @@ TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
     ASSERT_NE(text, write_save(fresh)) << "change " << i << " is not saved";
     const ReadSave read = read_save(text);
     ASSERT_TRUE(read.state) << "change " << i << ": " << read.refusal;
-    EXPECT_EQ(write_save(*read.state), text) << "change " << i << " is lost on loading";
+    EXPECT_TRUE(*read.state == state) << "change " << i << " is lost on loading";
   }
 }
 

@@ -175,7 +175,7 @@ TEST_P(BadSaves, AreToldInOneLineKeptAsTheBadCopyAndTheTitleFollows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, BadSaves, ::testing::ValuesIn(bad_saves()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BadSaves, ThatAreNoPlainFileAreMovedAsideToo) {
   struct Case {
@@ -307,7 +307,7 @@ TEST(TheQuestion, YesDrawsTheSavedRoomAsIfJustEnteredWithAFreshSeed) {
   entered.state() = saved;
   entered.run(square_room);
   EXPECT_TRUE(same_screen(s.bench, entered));
-  EXPECT_EQ(write_save(s.bench.state()), write_save(saved));
+  EXPECT_TRUE(s.bench.state() == saved);
   EXPECT_EQ(s.bench.random.seeds, 1);
   EXPECT_EQ(s.saved.saves(), 0);  // what is on disk already
   EXPECT_EQ(read_file(s.file(save_file_name)), write_save(saved));
