@@ -1,12 +1,12 @@
 #include "platform/file_store.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -15,7 +15,7 @@ namespace mudfangs {
 namespace {
 
 // A save is a few hundred bytes; anything much larger is no save of this game.
-constexpr std::size_t largest_save = 64 * 1024;
+constexpr std::size_t largest_save = std::size_t{64} * 1024;
 
 std::string failure_text(int error) {
   char buffer[128];

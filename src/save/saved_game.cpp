@@ -66,9 +66,10 @@ SavedGame::Found SavedGame::start() {
     found.reason = loaded.text;
   }
   found.kind = Found::Kind::bad;
-  // Kept aside, the bad save is never offered again nor overwritten by the next save.
-  const StoreFailure kept = store_.keep_bad();
-  if (!kept) on_disk_ = false;
+  // Kept aside, the bad save is never offered again nor overwritten by the next save. Where it
+  // cannot be moved it is left alone: the end of a game never removes what it did not save.
+  static_cast<void>(store_.keep_bad());
+  on_disk_ = false;
   return found;
 }
 

@@ -51,12 +51,7 @@ TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
       [&](GameState& s) { s.attack_damage = 31; },
       [&](GameState& s) { s = all; },
   };
-  GameState fresh;
-  fresh.room = 1;
-  fresh.level = 1;
-  fresh.hp = 30;
-  fresh.encounter_at = 5;
-  fresh.passage_location = 1;
+  const GameState fresh = testing::in_room(1);
   for (std::size_t i = 0; i < changes.size(); ++i) {
     GameState state = fresh;
     changes[i](state);

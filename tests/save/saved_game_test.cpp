@@ -24,6 +24,7 @@ namespace mudfangs {
 namespace {
 
 using testing::Bench;
+using testing::in_room;
 using testing::known_state;
 using testing::read_file;
 using testing::write_file;
@@ -131,17 +132,6 @@ struct Saving {
     write_file(file(save_file_name), bytes);
   }
 };
-
-// A state as a room of a new game would leave it.
-GameState in_room(int room, int level = 1, int hp = 30) {
-  GameState state;
-  state.room = room;
-  state.level = level;
-  state.hp = hp;
-  state.encounter_at = 5;
-  state.passage_location = 1;
-  return state;
-}
 
 // The same text in the same colours; the colour of a blank cell cannot be seen.
 ::testing::AssertionResult same_screen(const Bench& a, const Bench& b) {
