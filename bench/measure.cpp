@@ -75,6 +75,8 @@ class StateFolder {
   StateFolder(const StateFolder&) = delete;
   StateFolder& operator=(const StateFolder&) = delete;
 
+  bool has_save() const { return std::filesystem::exists(path_ + "/mudfangs/saved-game"); }
+
  private:
   std::string path_;
   int lock_fd_ = -1;
@@ -184,6 +186,7 @@ struct SavingCost {
   double saving = 0;
   double not_saving = 0;
   bool won = true;
+  bool save_left = false;  // a won game leaves no saved game behind
 };
 
 SavingCost time_saving(const Options& options, int runs) {
@@ -195,6 +198,7 @@ SavingCost time_saving(const Options& options, int runs) {
       const StateFolder folder(lock);
       const GameFigures game = play_recorded_game(options);
       cost.won = cost.won && game.won;
+      cost.save_left = cost.save_left || folder.has_save();
       (lock ? not_saving : saving).push_back(game.seconds);
     }
   }
@@ -292,6 +296,7 @@ int run(const Options& options) {
     std::printf("%-52s %8.2f MiB %10s\n", "  peak RSS, whole game", game.peak_rss / 1024.0, "< 4");
     std::printf("%-52s %6.1f / %.1f ms %s\n", "  saving / not saving (median of 7 each)",
                 saving.saving * 1e3, saving.not_saving * 1e3, saving.won ? "" : "(not all won)");
+    if (saving.save_left) std::printf("warning: a won game left its saved game behind\n");
     std::printf("%-52s %12.2f %10s\n", "  saving / not saving", saving.saving / saving.not_saving,
                 "<= 1.5");
   }

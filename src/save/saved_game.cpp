@@ -52,11 +52,11 @@ SavedGame::Found SavedGame::start() {
   }
   SaveStore::Loaded loaded = store_.load();
   if (loaded.kind == SaveStore::Loaded::Kind::none) return {};
-  on_disk_ = true;
   Found found;
   if (loaded.kind == SaveStore::Loaded::Kind::text) {
     ReadSave read = read_save(loaded.text);
     if (read.state) {
+      on_disk_ = true;
       found.kind = Found::Kind::game;
       found.state = *read.state;
       return found;
@@ -69,7 +69,6 @@ SavedGame::Found SavedGame::start() {
   // Kept aside, the bad save is never offered again nor overwritten by the next save. Where it
   // cannot be moved it is left alone: the end of a game never removes what it did not save.
   static_cast<void>(store_.keep_bad());
-  on_disk_ = false;
   return found;
 }
 
