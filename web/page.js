@@ -36,8 +36,14 @@
   function isSettled() {
     return pendingWrites === 0 && queue.length === 0 && (waiter !== null || ended);
   }
+  // When the first screen (the title) stood drawn: for the start-up measurement.
+  let firstDrawnAt = null;
   function checkSettled() {
     if (!isSettled()) return;
+    if (firstDrawnAt === null) {
+      firstDrawnAt = 0;
+      requestAnimationFrame(() => { firstDrawnAt = performance.now(); });
+    }
     const waiting = settleWaiters;
     settleWaiters = [];
     for (const resolve of waiting) resolve();
@@ -141,6 +147,7 @@
       checkSettled();
     }),
     ended: () => ended,
+    firstDrawnAt: () => firstDrawnAt,
   };
   window.Module = {
     print: (text) => console.log(text),

@@ -25,7 +25,8 @@ class SoakKeyboard final : public mudfangs::Keyboard {
  public:
   mudfangs::Key next_key() override {
     for (;;) {
-      const char byte = at_ < start.size() ? start[at_] : round[(at_ - start.size()) % round.size()];
+      const char byte =
+          at_ < start.size() ? start[at_] : round[(at_ - start.size()) % round.size()];
       ++at_;
       if (const auto key = decoder_.feed(static_cast<unsigned char>(byte))) return *key;
     }

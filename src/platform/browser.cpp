@@ -5,9 +5,8 @@
 // The page side lives in web/page.js, as window.mudfangs.
 
 // NOLINTBEGIN: the bodies are JavaScript
-EM_JS(void, page_write, (const char* bytes, int length), {
-  mudfangs.write(HEAPU8.slice(bytes, bytes + length));
-});
+EM_JS(void, page_write, (const char* bytes, int length),
+      { mudfangs.write(HEAPU8.slice(bytes, bytes + length)); });
 EM_JS(int, page_take_byte, (), { return mudfangs.takeByte(); });
 EM_ASYNC_JS(int, page_wait_byte, (), { return await mudfangs.waitByte(); });
 EM_JS(double, page_seed_value, (), { return mudfangs.seed(); });
