@@ -13,8 +13,8 @@
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
 #include "console/random.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
-#include "world/scene.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "console/console.hpp"
 #include "console/random.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "platform/browser.hpp"
-#include "world/scene.hpp"
 
 int main() {
   using namespace mudfangs;

@@ -13,9 +13,9 @@
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
 #include "console/random.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "pilot.hpp"
-#include "world/scene.hpp"
 
 namespace {
 
