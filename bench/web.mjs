@@ -58,6 +58,7 @@ ${options}
 const term = new Terminal({ cols: 80, rows: 25, theme, scrollback: 0, screenReaderMode: true, fontSize: 16,
   fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace' });
 term.open(document.getElementById('terminal'));
+term.focus();
 window.drawnAt = null;
 term.write(new Uint8Array(${JSON.stringify(titleBytes)}), () => {
   requestAnimationFrame(() => { window.drawnAt = performance.now(); });
@@ -65,22 +66,43 @@ term.write(new Uint8Array(${JSON.stringify(titleBytes)}), () => {
 </script></body></html>`);
 const plain = await serve(plainRoot);
 
-async function startUp(url, drawn) {
-  const times = [];
-  for (let run = 0; run < 15; ++run) {
-    const page = await session.browser.newPage();
-    await page.setCacheEnabled(false);
-    await page.goto(url);
-    await page.waitForFunction(drawn);
-    times.push(await page.evaluate(drawn));
-    await page.close();
-  }
-  return median(times);
+// Alternating between the two pages, so that the load of this shared machine weighs on both.
+async function timeToDrawn(url, drawn) {
+  const page = await session.browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.goto(url);
+  await page.waitForFunction(drawn);
+  const time = await page.evaluate(drawn);
+  await page.close();
+  return time;
 }
-const gameStart = await startUp(`${session.url}?seed=7`, () => window.mudfangs?.firstDrawnAt() || null);
-const plainStart = await startUp(plain.url, () => window.drawnAt);
-console.log(`navigation to the title drawn (median of 15, cache off): game ${gameStart.toFixed(1)} ms, ` +
+const gameTimes = [];
+const plainTimes = [];
+for (let run = 0; run < 21; ++run) {
+  gameTimes.push(await timeToDrawn(`${session.url}?seed=7`, () => window.mudfangs?.firstDrawnAt() || null));
+  plainTimes.push(await timeToDrawn(plain.url, () => window.drawnAt));
+}
+const gameStart = median(gameTimes);
+const plainStart = median(plainTimes);
+console.log(`navigation to the title drawn (median of 21, cache off): game ${gameStart.toFixed(1)} ms, ` +
   `xterm.js alone writing the same bytes ${plainStart.toFixed(1)} ms: ${(gameStart / plainStart).toFixed(2)} times`);
+
+// CPU in 5 s on a page that waits: the game at a prompt, or xterm.js alone after its write.
+async function idleTaskMs(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'TaskDuration').value;
+  const from = await taskTime();
+  await new Promise((done) => setTimeout(done, 5000));
+  return ((await taskTime()) - from) * 1000;
+}
+const plainPage = await session.browser.newPage();
+await plainPage.goto(plain.url);
+await plainPage.waitForFunction(() => window.drawnAt);
+await new Promise((done) => setTimeout(done, 1000));
+const plainIdle = await idleTaskMs(plainPage);
+await plainPage.close();
 await new Promise((done) => plain.server.close(done));
 rmSync(plainRoot, { recursive: true, force: true });
 
@@ -90,19 +112,15 @@ const page = await openGame(session, won.seed);
 const keys = won.lines.map((line) => `${line}\r`).join('');
 for (const key of keys) await typeKeys(page, key);
 const echo = await page.evaluate(() => window.mudfangs.echoTimes);
-console.log(`key to echo over a won game (${echo.length} keys): median ${median(echo).toFixed(2)} ms, ` +
+console.log(`key to echo over a won game (${keys.length} keys, ${echo.length} with a change drawn): median ${median(echo).toFixed(2)} ms, ` +
   `worst ${Math.max(...echo).toFixed(2)} ms`);
 
-// CPU while the game waits for a key.
-await page.evaluate(() => window.mudfangs.term.input('\r'));
-await settled(page);
-const cdp = await page.createCDPSession();
-await cdp.send('Performance.enable');
-const taskTime = async () => (await cdp.send('Performance.getMetrics')).metrics
-  .find((metric) => metric.name === 'TaskDuration').value;
-const idleFrom = await taskTime();
-await new Promise((done) => setTimeout(done, 5000));
-console.log(`CPU while waiting for a key: ${((await taskTime()) - idleFrom) * 1000} ms of tasks in 5 s`);
+// CPU while the game waits for a key, on a fresh page as the plain one was.
+const idlePage = await openGame(session, 7);
+await new Promise((done) => setTimeout(done, 1000));
+console.log(`CPU in 5 s waiting: the game at the title ${(await idleTaskMs(idlePage)).toFixed(1)} ms of tasks, ` +
+  `xterm.js alone ${plainIdle.toFixed(1)} ms`);
+await idlePage.close();
 await page.close();
 await session.close();
 
