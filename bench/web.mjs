@@ -109,6 +109,7 @@ rmSync(plainRoot, { recursive: true, force: true });
 // Key to echo over a whole won game, each key typed once the game waits for it.
 const won = winningGame();
 const page = await openGame(session, won.seed);
+await page.evaluate(() => { window.mudfangs.echoTimes = []; });
 const keys = won.lines.map((line) => `${line}\r`).join('');
 for (const key of keys) await typeKeys(page, key);
 const echo = await page.evaluate(() => window.mudfangs.echoTimes);

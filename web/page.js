@@ -29,9 +29,9 @@
   // Writes handed to xterm.js that it has not yet parsed into its buffer.
   let pendingWrites = 0;
   let settleWaiters = [];
-  // Key to echo: the time of the last key event not yet followed by a drawn change.
+  // Key to echo: the time of the last key event not yet followed by a drawn change. The times
+  // are kept only when a measurement asks for them (mudfangs.echoTimes = []).
   let keyAt = null;
-  const echoTimes = [];
 
   function isSettled() {
     return pendingWrites === 0 && queue.length === 0 && (waiter !== null || ended);
@@ -75,7 +75,7 @@
     term.write(bytes, () => {
       --pendingWrites;
       if (keyAt !== null && pendingWrites === 0) {
-        echoTimes.push(performance.now() - keyAt);
+        window.mudfangs.echoTimes?.push(performance.now() - keyAt);
         keyAt = null;
       }
       checkSettled();
@@ -87,7 +87,8 @@
     again.hidden = true;
     queue = [];
     keyAt = null;
-    term.reset();
+    // A full reset (RIS) through the write queue, so that it lands after anything still queued.
+    write(new Uint8Array([0x1b, 0x63]));
     term.focus();
     const resolve = endedWaiter;
     endedWaiter = null;
@@ -124,7 +125,7 @@
 
   window.mudfangs = {
     term,
-    echoTimes,
+    echoTimes: null,
     write,
     takeByte: () => (queue.length > 0 ? queue.shift() : -1),
     waitByte: () => new Promise((resolve) => {

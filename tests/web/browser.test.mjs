@@ -98,20 +98,25 @@ describe('play', () => {
 });
 
 describe('the end of a game', () => {
-  test('3 at the title leaves the title and offers to play again', async () => {
-    const page = await openGame(session, seed);
-    await typeKeys(page, '3\r');
-    assert.equal(modelScreen(seed, '3\r').ended, true);
-    assert.equal(await differenceFromModel(page, seed, '3\r'), null);
-    assert.equal(await page.$eval('#again', (element) => element.hidden), false);
-    // Keys while the line shows are not the next game's; Enter starts it from the title.
-    await typeKeys(page, '1');
-    assert.equal(await differenceFromModel(page, seed, '3\r'), null);
-    await typeKeys(page, '\r');
-    assert.equal(await page.$eval('#again', (element) => element.hidden), true);
-    assert.equal(await differenceFromModel(page, seed, ''), null);
-    await page.close();
-  });
+  const endings = [
+    ['3 at the title', '3\r'],
+    ['Ctrl-D at a room prompt', `${intoTheOpenCell}\x04`],
+  ];
+  for (const [name, keys] of endings) {
+    test(`${name} leaves the last screen and offers to play again`, async () => {
+      const page = await openGame(session, seed);
+      await typeKeys(page, keys);
+      assert.equal(await differenceFromModel(page, seed, keys), null);
+      assert.equal(await page.$eval('#again', (element) => element.hidden), false);
+      // Keys while the line shows are not the next game's; Enter starts it from the title.
+      await typeKeys(page, '1');
+      assert.equal(await differenceFromModel(page, seed, keys), null);
+      await typeKeys(page, '\r');
+      assert.equal(await page.$eval('#again', (element) => element.hidden), true);
+      assert.equal(await differenceFromModel(page, seed, ''), null);
+      await page.close();
+    });
+  }
 
   test('the whole winning game with a fixed seed, to the victory and the play-again line', async () => {
     const won = winningGame();

@@ -68,12 +68,16 @@ export async function settled(page) {
   await page.evaluate(() => window.mudfangs.settled());
 }
 
-// Types keys as a player would, one key event each: \r is Enter, \x7f Backspace.
+// Types keys as a player would, one key event each: \r is Enter, \x7f Backspace, \x04 Ctrl-D.
 export async function typeKeys(page, keys) {
   for (const key of keys) {
     if (key === '\r') await page.keyboard.press('Enter');
     else if (key === '\x7f') await page.keyboard.press('Backspace');
-    else await page.keyboard.type(key);
+    else if (key === '\x04') {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyD');
+      await page.keyboard.up('Control');
+    } else await page.keyboard.type(key);
   }
   await settled(page);
 }
