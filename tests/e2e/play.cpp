@@ -23,10 +23,10 @@ std::string before_cursor(const Emulator& screen) {
 
 }  // namespace
 
-bool walk_into_a_battle(PtyGame& game) {
+bool walk_into_a_battle(PtySession& game) {
   std::vector<std::string> after_steps{into_the_open_cell};  // the keys typed after each step
   game.type(into_the_open_cell);
-  if (!game.wait_for_model(model_after(into_the_open_cell).screen)) return false;
+  if (!wait_for_model(game, model_after(into_the_open_cell).screen)) return false;
   const Emulator& screen = game.screen();
   for (int step = 1; step <= 9; ++step) {
     const char* move = step == 1 ? "w\r" : (step % 2 == 0 ? "n\r" : "s\r");
@@ -35,7 +35,7 @@ bool walk_into_a_battle(PtyGame& game) {
     // The model's battle comes at the fifth step, since its draws are all 0. Until the real
     // game's comes, it shows the room as the model did at the third or fourth step.
     const Screen room = model_after(after_steps[step < 5 ? step : 4 - step % 2]).screen;
-    if (!game.wait_for([&] { return attacked(screen) || screen.matches(room); })) return false;
+    if (!game.wait_for([&] { return attacked(screen) || matches(screen, room); })) return false;
     if (attacked(screen)) {
       game.type("\r");
       return game.wait_for([&] { return at_battle_question(screen); });
@@ -44,14 +44,14 @@ bool walk_into_a_battle(PtyGame& game) {
   return false;
 }
 
-bool walk_to_the_puzzle(PtyGame& game, std::string& answer) {
+bool walk_to_the_puzzle(PtySession& game, std::string& answer) {
   const Emulator& screen = game.screen();
   const std::string way[] = {"w\r", "n\r", "w\r", "w\r"};  // to the picture hall, no battle yet
   for (int attempt = 0; attempt < 30; ++attempt) {
     std::string keys = into_the_open_cell;
     for (const std::string& move : way) keys += move;
     game.type(keys);
-    if (!game.wait_for_model(model_after(keys).screen)) return false;
+    if (!wait_for_model(game, model_after(keys).screen)) return false;
     game.type("s\r");
     const auto at_the_door = [&] {
       return screen.row(1) == "A normal square room" && before_cursor(screen) == "?";
@@ -61,7 +61,7 @@ bool walk_to_the_puzzle(PtyGame& game, std::string& answer) {
       game.type("\r");
       if (!game.wait_for([&] { return at_battle_question(screen); })) return false;
       game.type("q\r");  // back to the title, for a new game with new draws
-      if (!game.wait_for_model(model_after("").screen)) return false;
+      if (!wait_for_model(game, model_after("").screen)) return false;
       continue;
     }
     game.type("x\r");
@@ -82,7 +82,7 @@ bool walk_to_the_puzzle(PtyGame& game, std::string& answer) {
   return false;
 }
 
-bool lose_the_battle(PtyGame& game) {
+bool lose_the_battle(PtySession& game) {
   const Emulator& screen = game.screen();
   const std::string play_again = "Would you like to play again? (y/n)";
   for (int turn = 0; turn < 500; ++turn) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "e2e/pty_game.hpp"
+#include "e2e/model.hpp"
 
 namespace mudfangs::e2e {
 
@@ -19,15 +19,15 @@ inline const std::string battle_question =
 // Leaves the open cell and walks between the long hall and the passage outside the cell until a
 // monster attacks (at the fifth to ninth step), then answers the opening pause: the battle
 // question of a pudgie or goblin stands on row 1.
-bool walk_into_a_battle(PtyGame& game);
+bool walk_into_a_battle(PtySession& game);
 
 // Answers every battle question with a blow that does no harm, and every pause, until the hero
 // has died and the play-again question waits.
-bool lose_the_battle(PtyGame& game);
+bool lose_the_battle(PtySession& game);
 
 // From the title by the shortest way to the locked door (five steps), giving up and starting a
 // new game whenever a battle comes first, then x: the wall puzzle waits for its word. The word
 // that opens the door is put in answer.
-bool walk_to_the_puzzle(PtyGame& game, std::string& answer);
+bool walk_to_the_puzzle(PtySession& game, std::string& answer);
 
 }  // namespace mudfangs::e2e
