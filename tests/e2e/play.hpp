@@ -3,15 +3,12 @@
 #include <string>
 
 #include "e2e/model.hpp"
+#include "support/game_facts.hpp"
 
 namespace mudfangs::e2e {
 
-// From the title into the cell with the gate open: a new game, its two story pages, the key
-// found and turned in the gate. No random draw shows on the way.
-inline const std::string into_the_open_cell = "1\r\r\rx\r\rt\r\r";
-
-inline const std::string battle_question =
-    "Do you want to (a)ttack, use a (b)omb, use a (h)eal potion, or (q)uit the game";
+using harness::facts::battle_question;
+using harness::facts::into_the_open_cell;
 
 // These walk the real game, whose draws no test can choose, by reading its screen as a player
 // would. Each is false if the game did not get there by the deadline.
