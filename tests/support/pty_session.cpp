@@ -50,11 +50,12 @@ class Exec {
       env.emplace_back("MUDFANGS_EVENTS_FD", std::to_string(events_fd_in_child));
     }
     for (char** entry = environ; *entry != nullptr; ++entry) env_.emplace_back(*entry);
-    for (const auto& [name, value] : env) {
+    for (const auto& setting : env) {
+      const std::string& name = setting.first;
       std::erase_if(env_, [&](const std::string& entry) {
         return entry.size() > name.size() && entry[name.size()] == '=' && entry.starts_with(name);
       });
-      if (value) env_.push_back(name + "=" + *value);
+      if (setting.second) env_.push_back(name + "=" + *setting.second);
     }
     for (std::string& arg : argv_) argv_pointers_.push_back(arg.data());
     for (std::string& entry : env_) env_pointers_.push_back(entry.data());
