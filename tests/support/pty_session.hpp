@@ -139,6 +139,7 @@ class PtySession {
   const termios& settings_before() const { return before_; }
   Emulator& screen() { return screen_; }
   const std::string& stderr_text() const { return stderr_; }
+  const std::string& home() const { return home_.path(); }  // the fresh HOME and XDG_STATE_HOME
   std::chrono::steady_clock::time_point started() const { return started_; }
 
  private:
