@@ -2,6 +2,7 @@
 // text of that screen, write calls per line read, start-up time against a trivial C program, and
 // peak resident memory of a session and of a million-scene run.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -266,12 +267,23 @@ int run(const Options& options) {
   const double game_start = median(game_times);
   const double trivial_start = median(trivial_times);
 
-  std::string lines;
-  // A room redrawn a million times when there are rooms, else the title.
-  if (rooms) lines += "1\n\n\n";
-  for (long i = 0; i < options.million; ++i) lines += rooms ? "k\n" : "5\n";
-  lines += rooms ? "q\n3\n" : "3\n";
-  const harness::Piped million = harness::run_piped({.program = options.game}, lines, false, 3600);
+  char input[] = "/tmp/mudfangs-million-XXXXXX";
+  const int fd = ::mkstemp(input);
+  if (fd < 0) return 1;
+  {
+    std::string lines;
+    // A room redrawn a million times when there are rooms, else the title.
+    if (rooms) lines += "1\n\n\n";
+    for (long i = 0; i < options.million; ++i) lines += rooms ? "k\n" : "5\n";
+    lines += rooms ? "q\n3\n" : "3\n";
+    if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return 1;
+    ::close(fd);
+  }
+  // From a file, so that this process is small when it forks: the child's peak counts its size
+  // before the exec.
+  const harness::Piped million = harness::run_piped(
+      {.program = options.game}, {.input_file = input, .keep_output = false, .deadline = 3600});
+  ::unlink(input);
   if (!million.status) throw std::runtime_error("the million-scene run did not end");
   const double scenes = static_cast<double>(options.million) + (rooms ? 5 : 2);
 

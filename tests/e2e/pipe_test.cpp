@@ -24,7 +24,7 @@ void PrintTo(const PipeCase& pipe_case, std::ostream* out) {
 class PipedInput : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipedInput, EndsWithStatusZeroAndItsOutputReplaysAsTheModel) {
-  const harness::Piped run = harness::run_piped({}, GetParam().input);
+  const harness::Piped run = harness::run_piped({}, {.input = GetParam().input});
   ASSERT_TRUE(run.status);
   EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);
   Emulator screen;

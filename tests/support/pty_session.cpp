@@ -500,48 +500,50 @@ termios PtySession::settings_now() const {
   return now;
 }
 
-Piped run_piped(const Launch& launch, const std::optional<std::string>& input, bool keep_output,
-                double deadline) {
+Piped run_piped(const Launch& launch, const Pipes& pipes) {
   const TempFolder home;
   const Exec exec(launch, home.path());
+  const bool from_bytes = pipes.input_file.empty() && pipes.input;
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
-  if ((input && pipe2(in, O_CLOEXEC) != 0) || pipe2(out, O_CLOEXEC) != 0) fail("pipe");
+  if ((from_bytes && pipe2(in, O_CLOEXEC) != 0) ||
+      (pipes.keep_output && pipe2(out, O_CLOEXEC) != 0))
+    fail("pipe");
   Piped result;
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) fail("fork");
   if (child == 0) {
-    const int stdin_fd = input ? in[0] : open("/dev/null", O_RDONLY);
+    const int stdin_fd = from_bytes                  ? in[0]
+                         : !pipes.input_file.empty() ? open(pipes.input_file.c_str(), O_RDONLY)
+                                                     : open("/dev/null", O_RDONLY);
     dup2(stdin_fd, STDIN_FILENO);
-    dup2(keep_output ? out[1] : open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    dup2(pipes.keep_output ? out[1] : open("/dev/null", O_WRONLY), STDOUT_FILENO);
     exec.run();
   }
-  close(out[1]);
-  if (input) close(in[0]);
-  std::string_view unwritten = input ? std::string_view(*input) : std::string_view();
-  int to_child = in[1];
-  if (to_child >= 0 && unwritten.empty()) {
-    close(to_child);
-    to_child = -1;
+  for (int fd : {in[0], out[1]}) {
+    if (fd >= 0) close(fd);
   }
+  std::string_view unwritten = from_bytes ? std::string_view(*pipes.input) : std::string_view();
+  int to_child = in[1];
+  int from_child = out[0];
+  const auto close_fd = [](int& fd) {
+    close(fd);
+    fd = -1;
+  };
+  if (to_child >= 0 && unwritten.empty()) close_fd(to_child);
   if (to_child >= 0) set_nonblocking(to_child);
   std::signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end this process
-  int from_child = out[0];
-  while (from_child >= 0 && seconds_since(start) < deadline) {
+  while ((from_child >= 0 || to_child >= 0) && seconds_since(start) < pipes.deadline) {
     std::array<pollfd, 2> fds{{{from_child, POLLIN, 0}, {to_child, POLLOUT, 0}}};
     if (poll(fds.data(), fds.size(), 100) <= 0) continue;
     if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_into(from_child, result.output)) {
-      close(from_child);
-      from_child = -1;
+      close_fd(from_child);
     }
     if (fds[1].revents & (POLLOUT | POLLERR)) {
       const ssize_t count = ::write(to_child, unwritten.data(), unwritten.size());
       if (count > 0) unwritten.remove_prefix(static_cast<std::size_t>(count));
-      if (count < 0 || unwritten.empty()) {
-        close(to_child);
-        to_child = -1;
-      }
+      if ((count < 0 && errno != EAGAIN && errno != EINTR) || unwritten.empty()) close_fd(to_child);
     }
   }
   for (int fd : {from_child, to_child}) {
@@ -549,7 +551,7 @@ Piped run_piped(const Launch& launch, const std::optional<std::string>& input, b
   }
   int status = 0;
   while (wait4(child, &status, WNOHANG, &result.usage) == 0) {
-    if (seconds_since(start) > deadline) {
+    if (seconds_since(start) > pipes.deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       return result;

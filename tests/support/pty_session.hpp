@@ -167,15 +167,21 @@ class PtySession {
   Emulator screen_;
 };
 
-// A child with standard input from a pipe (or /dev/null when there is none) and output to one.
+// Where a piped child's standard input comes from and where its output goes.
+struct Pipes {
+  std::optional<std::string> input{};  // written through a pipe; nothing: /dev/null
+  std::string input_file{};            // read from this file instead, when named
+  bool keep_output = true;             // otherwise standard output goes to /dev/null
+  double deadline = deadline_seconds;
+};
+// What became of it.
 struct Piped {
   std::optional<int> status;  // nothing when the child had not ended by the deadline
   std::string output;         // empty unless kept
-  rusage usage{};
+  rusage usage{};             // its own; its peak resident memory counts what it was before exec
   double seconds = 0;
 };
-Piped run_piped(const Launch& launch, const std::optional<std::string>& input,
-                bool keep_output = true, double deadline = deadline_seconds);
+Piped run_piped(const Launch& launch, const Pipes& pipes = {});
 
 // Equal in every flag, control character and speed.
 bool same_settings(const termios& a, const termios& b);
