@@ -54,5 +54,18 @@ TEST(Harness, AResizeReachesTheChildAsSigwinchAndItsTerminalSize) {
   EXPECT_EQ(child.screen().row(2), "30 100");
 }
 
+TEST(Harness, APipedChildGetsAllItsInputWhetherItsOutputIsKeptOrNot) {
+  // Far more than a pipe holds, so it goes in as the child reads.
+  std::string lines;
+  for (int line = 0; line < 100000; ++line) lines += "k\n";
+  for (bool keep_output : {true, false}) {
+    const harness::Piped run = harness::run_piped(shell("n=$(wc -l); echo $n; [ $n -eq 100000 ]"),
+                                                  {.input = lines, .keep_output = keep_output});
+    ASSERT_TRUE(run.status) << keep_output;
+    EXPECT_EQ(describe_status(*run.status), "exit 0") << keep_output;
+    EXPECT_EQ(run.output, keep_output ? "100000\n" : "");
+  }
+}
+
 }  // namespace
 }  // namespace mudfangs::e2e
