@@ -9,9 +9,9 @@
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "play_seeds.hpp"
-#include "world/scene.hpp"
 
 namespace mudfangs::e2e {
 namespace {

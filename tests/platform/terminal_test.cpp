@@ -1,4 +1,4 @@
-#include "console/terminal.hpp"
+#include "platform/terminal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/bench.hpp"
+
 namespace mudfangs {
 namespace {
+
+using testing::describe;
 
 // The terminal driven through pipes: keys in, escape sequences out.
 class TerminalThroughPipes : public ::testing::Test {
@@ -33,20 +37,6 @@ class TerminalThroughPipes : public ::testing::Test {
   int in_[2]{};
   int out_[2]{};
 };
-
-std::string describe(const Key& key) {
-  switch (key.kind) {
-    case Key::Kind::character:
-      return std::string(1, key.ch);
-    case Key::Kind::backspace:
-      return "<bs>";
-    case Key::Kind::enter:
-      return "<enter>";
-    case Key::Kind::end_of_input:
-      return "<end>";
-  }
-  return "?";
-}
 
 TEST_F(TerminalThroughPipes, DecodesKeysAndDropsEscapeSequencesAndControls) {
   Terminal terminal(in_[0], out_[1]);
@@ -83,7 +73,7 @@ TEST_F(TerminalThroughPipes, CtrlDEndsTheInput) {
 TEST_F(TerminalThroughPipes, MirrorsTheModelSettingColoursOnlyWhenTheyChange) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  screen.set_listener(&terminal);
+  screen.set_listener(&terminal.display());
   ASSERT_TRUE(terminal.start(screen));
   screen.set_colour(12);
   screen.clear();
@@ -105,7 +95,7 @@ TEST_F(TerminalThroughPipes, MirrorsTheModelSettingColoursOnlyWhenTheyChange) {
 TEST_F(TerminalThroughPipes, WhatAClearWipesBeforeAnyReadIsNeverSent) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  screen.set_listener(&terminal);
+  screen.set_listener(&terminal.display());
   ASSERT_TRUE(terminal.start(screen));
   screen.set_colour(5);
   screen.write("taunt");
@@ -121,7 +111,7 @@ TEST_F(TerminalThroughPipes, WhatAClearWipesBeforeAnyReadIsNeverSent) {
 TEST_F(TerminalThroughPipes, ScrollsWithALineFeedAtTheBottomOfTheRegion) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  screen.set_listener(&terminal);
+  screen.set_listener(&terminal.display());
   ASSERT_TRUE(terminal.start(screen));
   screen.move(24, 1);
   screen.write("x");
