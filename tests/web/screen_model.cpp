@@ -15,7 +15,7 @@
 #include "console/random.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
-#include "pilot.hpp"
+#include "support/autopilot.hpp"
 
 namespace {
 
@@ -60,7 +60,7 @@ int screen_after(std::uint32_t seed) {
 
 int winning_game() {
   for (std::uint32_t seed = 1; seed <= 500; ++seed) {
-    bench::Pilot pilot;
+    harness::Autopilot pilot;
     ClockRandom random(seed);
     Console console(pilot, random);
     Game game{{}, console};
