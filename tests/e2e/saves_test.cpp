@@ -15,11 +15,11 @@
 
 #include "e2e/model.hpp"
 #include "e2e/play.hpp"
-#include "e2e/pty_game.hpp"
-#include "support/temp_folder.hpp"
 
 namespace mudfangs::e2e {
 namespace {
+
+using harness::Launch;
 
 // From the cell to the room of the locked door: four steps, never a battle (the first comes at
 // the fifth at the earliest), and the letter from Draconis in the inventory.
@@ -27,15 +27,20 @@ const std::string to_the_locked_door = into_the_open_cell + "w\rn\rw\rw\rs\r";
 const std::string where_the_hero_stands =
     "Sir Snaggletooth is in the room of the locked door, on level 1 with 30 hit points.";
 
-// This test's own state folder for every game it starts, and (when asked) a fault under them.
+// One state folder (HOME and XDG_STATE_HOME) for every game a test starts, so the second finds
+// what the first saved; and, when asked, a disk that fails under them.
 class SaveFolder {
  public:
-  SaveFolder() { ::setenv("XDG_STATE_HOME", home_.path().c_str(), 1); }
-  ~SaveFolder() { without_fault(); }
-  SaveFolder(const SaveFolder&) = delete;
-  SaveFolder& operator=(const SaveFolder&) = delete;
-
-  std::string file(const std::string& name) const { return home_ / ("mudfangs/" + name); }
+  Launch launch(const char* fault = nullptr) const {
+    Launch launch{.env = {{"HOME", home_.path()}, {"XDG_STATE_HOME", home_.path()}}};
+    if (fault) {
+      launch.env.emplace_back("LD_PRELOAD", MUDFANGS_FAULT_SHIM);
+      launch.env.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0");
+      launch.env.emplace_back("MUDFANGS_FAULT", fault);
+    }
+    return launch;
+  }
+  std::string file(const std::string& name) const { return home_.path() + "/mudfangs/" + name; }
   bool has(const std::string& name) const { return std::filesystem::exists(file(name)); }
   std::string bytes(const std::string& name) const {
     std::ifstream in(file(name), std::ios::binary);
@@ -52,30 +57,20 @@ class SaveFolder {
     }
     return false;
   }
-  // Games started from now on find their disk full or read-only.
-  static void with_fault(const char* fault) {
-    ::setenv("LD_PRELOAD", MUDFANGS_FAULT_SHIM, 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    ::setenv("MUDFANGS_FAULT", fault, 1);
-  }
-  static void without_fault() {
-    ::unsetenv("LD_PRELOAD");
-    ::unsetenv("MUDFANGS_FAULT");
-  }
 
  private:
-  testing::TempFolder home_;
+  harness::TempFolder home_;
 };
 
-void play_to_the_locked_door(PtyGame& game, const SaveFolder& folder) {
+void play_to_the_locked_door(PtySession& game, const SaveFolder& folder) {
   game.type(to_the_locked_door);
-  ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door).screen));
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_locked_door).screen));
   ASSERT_TRUE(folder.wait_for_save("\nroom 20\n"));
 }
 
 struct Leaving {
   const char* name;
-  std::function<void(PtyGame&)> leave;
+  std::function<void(PtySession&)> leave;
 };
 
 void PrintTo(const Leaving& way, std::ostream* out) {
@@ -87,42 +82,42 @@ class AGameLeftMidway : public ::testing::TestWithParam<Leaving> {};
 TEST_P(AGameLeftMidway, IsContinuedInTheSameRoomWithTheSameHero) {
   SaveFolder folder;
   {
-    PtyGame game;
+    PtySession game(folder.launch());
     play_to_the_locked_door(game, folder);
     GetParam().leave(game);
     ASSERT_TRUE(game.wait_exit());
   }
   ASSERT_TRUE(folder.has("saved-game"));
 
-  PtyGame again;
+  PtySession again(folder.launch());
   ASSERT_TRUE(again.wait_for_text(where_the_hero_stands)) << again.screen().dump();
   EXPECT_EQ(again.screen().row(1), "A saved game was found.");
   again.type("y\r");
-  EXPECT_TRUE(again.wait_for_model(model_after(to_the_locked_door).screen));
+  EXPECT_TRUE(wait_for_model(again, model_after(to_the_locked_door).screen));
   again.type("i\r");
-  EXPECT_TRUE(again.wait_for_model(model_after(to_the_locked_door + "i\r").screen));
+  EXPECT_TRUE(wait_for_model(again, model_after(to_the_locked_door + "i\r").screen));
   again.type("\ra\r");
-  EXPECT_TRUE(again.wait_for_model(model_after(to_the_locked_door + "i\r\ra\r").screen));
+  EXPECT_TRUE(wait_for_model(again, model_after(to_the_locked_door + "i\r\ra\r").screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByHangUpOrKill, AGameLeftMidway,
-    ::testing::Values(Leaving{"hang_up", [](PtyGame& game) { game.hang_up(); }},
-                      Leaving{"kill", [](PtyGame& game) { game.send_signal(SIGKILL); }}),
+    ::testing::Values(Leaving{"hang_up", [](PtySession& game) { game.hang_up(); }},
+                      Leaving{"kill", [](PtySession& game) { game.send_signal(SIGKILL); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ASavedGame, DeclinedLeavesTheTitleAndNoSave) {
   SaveFolder folder;
   {
-    PtyGame game;
+    PtySession game(folder.launch());
     play_to_the_locked_door(game, folder);
     game.send_signal(SIGKILL);
     ASSERT_TRUE(game.wait_exit());
   }
-  PtyGame again;
+  PtySession again(folder.launch());
   ASSERT_TRUE(again.wait_for_text(where_the_hero_stands));
   again.type("n\r");
-  EXPECT_TRUE(again.wait_for_model(model_after("").screen));
+  EXPECT_TRUE(wait_for_model(again, model_after("").screen));
   EXPECT_FALSE(folder.has("saved-game"));
 }
 
@@ -130,15 +125,15 @@ TEST(TheEndOfAGame, LeavesNoSave) {
   SaveFolder folder;
   {
     SCOPED_TRACE("q in a room");
-    PtyGame game;
+    PtySession game(folder.launch());
     play_to_the_locked_door(game, folder);
     game.type("q\r");
-    ASSERT_TRUE(game.wait_for_model(model_after(to_the_locked_door + "q\r").screen));
+    ASSERT_TRUE(wait_for_model(game, model_after(to_the_locked_door + "q\r").screen));
     EXPECT_FALSE(folder.has("saved-game"));
   }
   {
     SCOPED_TRACE("a death in battle");
-    PtyGame game;
+    PtySession game(folder.launch());
     ASSERT_TRUE(walk_into_a_battle(game));
     ASSERT_TRUE(folder.wait_for_save());
     ASSERT_TRUE(lose_the_battle(game));
@@ -148,17 +143,17 @@ TEST(TheEndOfAGame, LeavesNoSave) {
 
 TEST(ASecondCopy, PlaysWithoutSavingAndSaysSoOnce) {
   SaveFolder folder;
-  PtyGame first;
+  PtySession first(folder.launch());
   play_to_the_locked_door(first, folder);
   const std::string saved = folder.bytes("saved-game");
 
-  PtyGame second;
-  ASSERT_TRUE(second.wait_for_model(model_after("").screen));  // no question: not its save
+  PtySession second(folder.launch());
+  ASSERT_TRUE(wait_for_model(second, model_after("").screen));  // no question: not its save
   second.type("1\r\r\r");  // into the cell, the first room prompt
   const std::string notice = "Another game is using the saved game: this one is not saved.";
   ASSERT_TRUE(second.wait_for_text(notice)) << second.screen().dump();
   second.type(into_the_open_cell.substr(4) + "w\r");
-  ASSERT_TRUE(second.wait_for_model(model_after(into_the_open_cell + "w\r").screen));
+  ASSERT_TRUE(wait_for_model(second, model_after(into_the_open_cell + "w\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
 }
 
@@ -179,28 +174,26 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   const std::string to_the_big_room = into_the_open_cell + "w\rn\rw\r";
   SaveFolder folder;
   {
-    PtyGame game;
+    PtySession game(folder.launch());
     game.type(to_the_big_room);
-    ASSERT_TRUE(game.wait_for_model(model_after(to_the_big_room).screen));
+    ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
     ASSERT_TRUE(folder.wait_for_save("\nroom 15\n"));
     game.send_signal(SIGKILL);
     ASSERT_TRUE(game.wait_exit());
   }
   const std::string saved = folder.bytes("saved-game");
 
-  SaveFolder::with_fault(GetParam().fault);
-  PtyGame game;
-  SaveFolder::without_fault();
+  PtySession game(folder.launch(GetParam().fault));
   ASSERT_TRUE(
       game.wait_for_text("Sir Snaggletooth is in the big room, on level 1 with 30 hit points."))
       << game.screen().dump();
   game.type("y\r");  // the room as saved needs no save
-  ASSERT_TRUE(game.wait_for_model(model_after(to_the_big_room).screen));
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
   game.type("w\r");  // the dining hall, a changed state
   const std::string notice = std::string("Progress cannot be saved: ") + GetParam().reason + ".";
   ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();
   game.type("s\r");  // the locked door, changed again, and not told again
-  ASSERT_TRUE(game.wait_for_model(model_after(to_the_big_room + "w\rs\r").screen));
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
   EXPECT_FALSE(folder.has("saved-game.new"));
 }
