@@ -69,6 +69,10 @@ FileStore::~FileStore() {
     changed_.notify_all();
     thread_.join();  // the last save is finished first
   }
+  if (spare_fd_ >= 0) {
+    ::close(spare_fd_);
+    ::unlink(path(new_file_name).c_str());
+  }
   if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
@@ -144,11 +148,14 @@ StoreFailure FileStore::save(std::string_view text) {
     queued_ = std::string(text);
     return failure;
   }
-  // The thread is idle, so the new file is this thread's to write.
+  // The thread is idle, so the new file is this thread's to write: the one the thread opened
+  // after the last save, or one opened now.
+  int fd = std::exchange(spare_fd_, -1);
   lock.unlock();
   StoreFailure written;
-  const int fd = write_new(text, written);
-  if (fd < 0) return written;
+  if (fd < 0) fd = open_new(written);
+  if (fd >= 0) written = fill(fd, text);
+  if (written) return written;
   if (!thread_.joinable()) {
     // Signals are the game's own: they must interrupt its reads, never this thread's syncs.
     sigset_t all;
@@ -166,25 +173,26 @@ StoreFailure FileStore::save(std::string_view text) {
   return failure;
 }
 
-// Creates saved-game.new afresh and writes the text into it; the open file, or -1 and why.
-int FileStore::write_new(std::string_view text, StoreFailure& failure) const {
+// Creates saved-game.new afresh; the open file, or -1 and why.
+int FileStore::open_new(StoreFailure& failure) const {
   const std::string temporary = path(new_file_name);
   // Only a copy holding the lock writes here, and never two saves at once, so a file left under
   // this name is from a copy that died while saving.
   ::unlink(temporary.c_str());
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    failure = failure_text(errno);
-    return -1;
-  }
-  failure = write_all(fd, text);
+  if (fd < 0) failure = failure_text(errno);
+  return fd;
+}
+
+// Writes the text into the new file; on failure the file is gone.
+StoreFailure FileStore::fill(int fd, std::string_view text) const {
+  StoreFailure failure = write_all(fd, text);
   if (failure) {
     ::close(fd);
-    ::unlink(temporary.c_str());
-    return -1;
+    ::unlink(path(new_file_name).c_str());
   }
-  return fd;
+  return failure;
 }
 
 // Syncs the written file, renames it over the save and syncs the folder.
@@ -216,14 +224,25 @@ void FileStore::work() {
     } else if (queued_) {
       const std::string text = std::move(*queued_);
       queued_.reset();
+      int fd = std::exchange(spare_fd_, -1);
       lock.unlock();
-      const int fd = write_new(text, failure);
-      if (fd >= 0) failure = finish(fd);
+      if (fd < 0) fd = open_new(failure);
+      if (fd >= 0) failure = fill(fd, text);
+      if (!failure) failure = finish(fd);
       lock.lock();
     } else {
       return;  // stopping, with nothing left to write
     }
     if (failure) failure_ = failure;
+    if (spare_fd_ < 0 && written_fd_ < 0 && !queued_ && !stopping_) {
+      // The next save only has to write: creating the file is the slow part on the game's side.
+      // Where it cannot be created, the next save finds out why for itself.
+      lock.unlock();
+      StoreFailure ignored;
+      const int spare = open_new(ignored);
+      lock.lock();
+      spare_fd_ = spare;
+    }
     busy_ = written_fd_ >= 0 || queued_.has_value();
     changed_.notify_all();
   }

@@ -19,10 +19,10 @@ std::string state_folder(const char* xdg_state_home, const char* home, std::stri
 // while the game runs) and, after a bad save, saved-game.bad.
 //
 // A save is written to saved-game.new at once, so a full disk or a folder that refuses it is
-// known at the prompt it was made for; syncing it, renaming it over the save and syncing the
-// folder then go on in a thread of their own while the game plays on. A save made while that
-// thread is still busy waits for it, and only the latest such one is written. A failure there
-// is returned by the next save. Everything else waits until no save is under way.
+// known at the prompt it was made for; syncing it, renaming it over the save, syncing the folder
+// and opening the next saved-game.new then go on in a thread of their own while the game plays. A
+// save made while that thread is still busy waits for it, and only the latest such one is written.
+// A failure there is returned by the next save. Everything else waits until no save is under way.
 class FileStore final : public SaveStore {
  public:
   // An empty folder is one that could not be found; `reason` then says why.
@@ -45,7 +45,8 @@ class FileStore final : public SaveStore {
   std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
 
  private:
-  int write_new(std::string_view text, StoreFailure& failure) const;
+  int open_new(StoreFailure& failure) const;
+  StoreFailure fill(int fd, std::string_view text) const;
   StoreFailure finish(int fd) const;
   StoreFailure sync_folder() const;
   void work();
@@ -58,6 +59,7 @@ class FileStore final : public SaveStore {
   std::mutex mutex_;
   std::condition_variable changed_;
   int written_fd_ = -1;                // saved-game.new, written, for the thread to finish
+  int spare_fd_ = -1;                  // saved-game.new, opened empty for the next save
   std::optional<std::string> queued_;  // the latest save made while the thread was busy
   bool busy_ = false;
   bool stopping_ = false;

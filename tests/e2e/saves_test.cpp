@@ -195,7 +195,6 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   game.type("s\r");  // the locked door, changed again, and not told again
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
-  EXPECT_FALSE(folder.has("saved-game.new"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FullOrReadOnly, ADiskThatFails,

@@ -231,7 +231,6 @@ TEST(Saving, WritesAFileOnlyItsOwnerCanReadInAFolderOnlyItsOwnerCanOpen) {
   EXPECT_EQ(info.st_mode & 0777, 0700U);
   ASSERT_EQ(::stat(s.file(save_file_name).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600U);
-  EXPECT_FALSE(s.exists(new_file_name));
 }
 
 TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACrash) {
@@ -247,27 +246,32 @@ TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACras
   EXPECT_EQ(info.st_mode & 0777, 0750U);
 }
 
-TEST(TheFileStore, WritesTheLatestOfQuickSavesAndNothingAfterARemove) {
+TEST(TheFileStore, WritesTheLatestOfQuickSavesNothingAfterARemoveAndCleansUpAtTheEnd) {
   testing::TempFolder home;
-  FileStore store(home / "mudfangs");
-  std::string reason;
-  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
-  for (int steps = 0; steps < 5; ++steps) {
-    GameState state = in_room(3);
-    state.steps = steps;
-    EXPECT_FALSE(store.save(write_save(state)));
-  }
-  store.flush();
-  GameState last = in_room(3);
-  last.steps = 4;
-  EXPECT_EQ(read_file(store.path(save_file_name)), write_save(last));
+  const std::string folder = home / "mudfangs";
+  {
+    FileStore store(folder);
+    std::string reason;
+    ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+    for (int steps = 0; steps < 5; ++steps) {
+      GameState state = in_room(3);
+      state.steps = steps;
+      EXPECT_FALSE(store.save(write_save(state)));
+    }
+    store.flush();
+    GameState last = in_room(3);
+    last.steps = 4;
+    EXPECT_EQ(read_file(store.path(save_file_name)), write_save(last));
 
-  EXPECT_FALSE(store.save(write_save(in_room(2))));
-  EXPECT_FALSE(store.save(write_save(in_room(3))));
-  EXPECT_FALSE(store.remove());
-  store.flush();
-  EXPECT_FALSE(std::filesystem::exists(store.path(save_file_name)));
-  EXPECT_FALSE(std::filesystem::exists(store.path(new_file_name)));
+    EXPECT_FALSE(store.save(write_save(in_room(2))));
+    EXPECT_FALSE(store.save(write_save(in_room(3))));
+    EXPECT_FALSE(store.remove());
+    store.flush();
+    EXPECT_FALSE(std::filesystem::exists(store.path(save_file_name)));
+    EXPECT_FALSE(store.save(write_save(in_room(5))));
+  }
+  EXPECT_EQ(read_file(folder + "/saved-game"), write_save(in_room(5)));  // finished at the end
+  EXPECT_FALSE(std::filesystem::exists(folder + "/saved-game.new"));
 }
 
 TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
