@@ -11,6 +11,21 @@
 #include "world/rooms.hpp"
 
 namespace mudfangs::bench {
+namespace {
+
+// The encoder's output written away as the terminal would write it.
+class FdSink final : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void send(std::string_view bytes) override {
+    if (::write(fd_, bytes.data(), bytes.size()) < 0) std::perror("write");
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
 
 Rig::Rig(const Piece& piece, Display display, Keyboard* keyboard)
     : piece_(piece), replay_(piece.lines), cycle_(piece.draws), counted_(piece.seed) {
@@ -19,16 +34,18 @@ Rig::Rig(const Piece& piece, Display display, Keyboard* keyboard)
   if (piece.luck == Luck::clock) random = &clock_;
   if (display == Display::ansi) {
     null_fd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    terminal_ = std::make_unique<Terminal>(-1, null_fd_);
+    sink_ = std::make_unique<FdSink>(null_fd_);
+    encoder_ = std::make_unique<AnsiEncoder>(*sink_);
   }
-  console_ = std::make_unique<Console>(keyboard ? *keyboard : replay_, *random, terminal_.get());
+  console_ = std::make_unique<Console>(keyboard ? *keyboard : replay_, *random, encoder_.get());
   game_ = std::make_unique<Game>(Game{{}, *console_});
 }
 
 Rig::~Rig() {
   game_.reset();
   console_.reset();
-  terminal_.reset();
+  encoder_.reset();
+  sink_.reset();
   if (null_fd_ >= 0) ::close(null_fd_);
 }
 

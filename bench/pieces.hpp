@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/ansi_encoder.hpp"
 #include "console/console.hpp"
-#include "console/terminal.hpp"
 #include "scripted.hpp"
 #include "world/scene.hpp"
 
@@ -51,7 +51,8 @@ class Rig {
   CountedRandom counted_;
   ClockRandom clock_;
   int null_fd_ = -1;
-  std::unique_ptr<Terminal> terminal_;
+  std::unique_ptr<ByteSink> sink_;
+  std::unique_ptr<AnsiEncoder> encoder_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Game> game_;
 };

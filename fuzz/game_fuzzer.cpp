@@ -39,10 +39,13 @@ class Mirror final : public ScreenListener {
   void on_clear(std::uint8_t) override {
     for (auto& row : rows_) row.fill(' ');
   }
-  void on_put(int row, int col, Cell cell) override {
-    FUZZ_CHECK(row >= 1 && row <= text_rows && col >= 1 && col <= screen_cols);
-    FUZZ_CHECK(cell.ch >= ' ' && cell.ch <= '~');
-    rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = cell.ch;
+  void on_text(int row, int col, std::uint8_t, std::string_view text) override {
+    FUZZ_CHECK(row >= 1 && row <= text_rows && col >= 1 && !text.empty());
+    FUZZ_CHECK(col + static_cast<int>(text.size()) - 1 <= screen_cols);
+    for (char ch : text) {
+      FUZZ_CHECK(ch >= ' ' && ch <= '~');
+      rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col++ - 1)] = ch;
+    }
   }
   void on_scroll() override {
     std::move(rows_.begin() + 1, rows_.begin() + text_rows, rows_.begin());

@@ -2,15 +2,15 @@
 
 #include "console/console.hpp"
 #include "console/random.hpp"
-#include "console/terminal.hpp"
 #include "menus/title_menu.hpp"
+#include "platform/terminal.hpp"
 #include "world/scene.hpp"
 
 int main() {
   using namespace mudfangs;
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
   ClockRandom random;
-  Console console(terminal, random, &terminal);
+  Console console(terminal, random, &terminal.display());
   if (terminal.start(console.screen())) {
     Game game{{}, console};
     run_scenes(game, title_menu);

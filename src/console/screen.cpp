@@ -21,18 +21,31 @@ void Screen::move(int row, int col) {
 }
 
 void Screen::put(char ch) {
-  // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
-  const Cell cell{ch >= ' ' && ch <= '~' ? ch : '?', colour_};
-  cells_[row_ - 1][col_ - 1] = cell;
-  if (listener_) listener_->on_put(row_, col_, cell);
-  if (++col_ > screen_cols) next_row();
+  write(std::string_view(&ch, 1));
 }
 
 void Screen::write(std::string_view text) {
-  for (char ch : text) put(ch);
+  while (!text.empty()) {
+    // The part that fits on the cursor's row, told to the listener as one run.
+    const std::size_t room = static_cast<std::size_t>(screen_cols - col_ + 1);
+    const std::size_t length = std::min(room, text.size());
+    std::array<char, screen_cols> run;
+    auto& cells = cells_[row_ - 1];
+    for (std::size_t i = 0; i < length; ++i) {
+      // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
+      const char ch = text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
+      run[i] = ch;
+      cells[static_cast<std::size_t>(col_ - 1) + i] = Cell{ch, colour_};
+    }
+    if (listener_) listener_->on_text(row_, col_, colour_, std::string_view(run.data(), length));
+    text.remove_prefix(length);
+    col_ += static_cast<int>(length);
+    if (col_ > screen_cols) next_row();
+  }
 }
 
 void Screen::line_end() {
+  if (listener_) listener_->on_line_end();
   next_row();
 }
 
@@ -57,9 +70,8 @@ void Screen::erase_back() {
   } else {
     return;
   }
-  const Cell blank{' ', colour_};
-  cells_[row_ - 1][col_ - 1] = blank;
-  if (listener_) listener_->on_put(row_, col_, blank);
+  cells_[row_ - 1][col_ - 1] = Cell{' ', colour_};
+  if (listener_) listener_->on_text(row_, col_, colour_, " ");
 }
 
 std::string Screen::text(int row) const {

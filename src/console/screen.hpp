@@ -22,8 +22,11 @@ class ScreenListener {
  public:
   virtual ~ScreenListener() = default;
   virtual void on_clear(std::uint8_t colour) = 0;
-  virtual void on_put(int row, int col, Cell cell) = 0;
+  // Cells col to col + text.size() - 1 of row now hold text, all in colour; never past column 80.
+  virtual void on_text(int row, int col, std::uint8_t colour, std::string_view text) = 0;
   virtual void on_scroll() = 0;
+  // The line was ended on purpose (a printed line, an Enter) rather than wrapped at column 80.
+  virtual void on_line_end() {}
 };
 
 // The 25 by 80 text screen: cells, cursor and current colour. Rows and columns count from 1.

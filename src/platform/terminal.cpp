@@ -1,4 +1,4 @@
-#include "console/terminal.hpp"
+#include "platform/terminal.hpp"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -28,9 +28,6 @@ constexpr std::size_t restore_capacity = 64;
 char g_restore[2][restore_capacity];
 volatile std::sig_atomic_t g_restore_length[2] = {0, 0};
 volatile std::sig_atomic_t g_restore_index = 0;
-
-constexpr std::array<int, 16> ansi_colour{30, 34, 32, 36, 31, 35, 33, 37,
-                                          90, 94, 92, 96, 91, 95, 93, 97};
 
 void write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -129,7 +126,7 @@ bool Terminal::start(const Screen& screen) {
   // TCSADRAIN, not TCSAFLUSH: lines typed before the game started are kept for it.
   if (g_have_termios) tcsetattr(in_fd_, TCSADRAIN, &g_raw);
   if (!wait_for_size()) return false;
-  enter_game_mode();
+  encoder_.start_game_screen();
   return true;
 }
 
@@ -150,44 +147,23 @@ bool Terminal::wait_for_size() {
                   "\x1b[0m\r\nThis game needs a terminal of at least %d columns by %d rows; "
                   "this one has %d by %d.\r\nPlease make it larger, then press Enter.\r\n",
                   screen_cols, screen_rows, size.ws_col, size.ws_row);
-    out_ += message;
+    encoder_.append_raw(message);
     for (Key key = next_key(); key.kind != Key::Kind::enter; key = next_key()) {
       if (key.kind == Key::Kind::end_of_input) return false;
     }
   }
 }
 
-void Terminal::enter_game_mode() {
-  out_ += "\x1b[0;40m\x1b[1;24r";  // black background; rows 1 to 24 scroll
-  term_row_ = 0;
-  term_colour_ = -1;
-  drawing_ = true;
-  settle();
-}
-
-void Terminal::settle() {
-  settled_ = out_.size();
-  settled_colour_ = term_colour_;
-}
-
 void Terminal::redraw() {
   if (g_have_termios) tcsetattr(in_fd_, TCSADRAIN, &g_raw);
   g_active = 1;
-  if (!drawing_) return;  // still asking for a larger terminal: there is nothing to redraw
-  enter_game_mode();
-  use_colour(screen_->colour());
-  out_ += "\x1b[H\x1b[2J";
-  term_row_ = 1;
-  term_col_ = 1;
-  for (int row = 1; row <= screen_rows; ++row) {
-    const int width = static_cast<int>(screen_->text(row).size());
-    for (int col = 1; col <= width; ++col) on_put(row, col, screen_->at(row, col));
-  }
+  // Still asking for a larger terminal: there is nothing to redraw.
+  if (encoder_.drawing()) encoder_.redraw(*screen_);
 }
 
 void Terminal::prepare_restore() {
   const int next = g_restore_index ^ 1;
-  if (!drawing_) {
+  if (!encoder_.drawing()) {
     // Only the size message is out, and the cursor already stands on a fresh line below it;
     // moving it, or resetting the scroll region (which homes it), would send it to the top.
     const int length = std::snprintf(g_restore[next], restore_capacity, "\x1b[0m");
@@ -204,15 +180,12 @@ void Terminal::prepare_restore() {
 }
 
 void Terminal::flush() {
-  if (screen_ && drawing_) move_to(screen_->row(), screen_->col());
-  write_out();
+  if (screen_) encoder_.flush(*screen_);
   prepare_restore();
 }
 
-void Terminal::write_out() {
-  write_all(out_fd_, out_.data(), out_.size());
-  out_.clear();
-  settle();
+void Terminal::send(std::string_view bytes) {
+  write_all(out_fd_, bytes.data(), bytes.size());
 }
 
 int Terminal::read_byte() {
@@ -247,55 +220,6 @@ Key Terminal::next_key() {
     }
     return *key;
   }
-}
-
-void Terminal::move_to(int row, int col) {
-  if (row == term_row_ && col == term_col_) return;
-  if (term_row_ != 0 && row == term_row_ + 1 && row <= text_rows && col == 1) {
-    out_ += "\r\n";
-  } else {
-    char sequence[32];
-    std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, col);
-    out_ += sequence;
-  }
-  term_row_ = row;
-  term_col_ = col;
-}
-
-void Terminal::use_colour(std::uint8_t colour) {
-  if (colour == term_colour_) return;
-  char sequence[8];
-  std::snprintf(sequence, sizeof sequence, "\x1b[%dm", ansi_colour[colour & 15]);
-  out_ += sequence;
-  term_colour_ = colour;
-}
-
-void Terminal::on_clear(std::uint8_t) {
-  // What was drawn since the last write would be erased before anyone saw it: drop it. Erasing
-  // fills with the black background whatever the foreground colour.
-  out_.resize(settled_);
-  term_colour_ = settled_colour_;
-  out_ += "\x1b[H\x1b[2J";
-  term_row_ = 1;
-  term_col_ = 1;
-}
-
-void Terminal::on_put(int row, int col, Cell cell) {
-  move_to(row, col);
-  use_colour(cell.colour);
-  out_ += cell.ch;
-  if (col < screen_cols) {
-    term_col_ = col + 1;
-  } else {
-    term_row_ = 0;  // terminals differ at the right margin; place the cursor afresh next time
-  }
-  if (out_.size() > 1 << 13) write_out();  // bounded, however much input is piped in at once
-}
-
-void Terminal::on_scroll() {
-  if (term_row_ != text_rows) move_to(text_rows, 1);
-  out_ += "\r\n";  // a line feed at the bottom of the scroll region scrolls rows 1 to 24
-  term_col_ = 1;
 }
 
 }  // namespace mudfangs

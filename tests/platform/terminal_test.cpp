@@ -1,4 +1,4 @@
-#include "console/terminal.hpp"
+#include "platform/terminal.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST_F(TerminalThroughPipes, CtrlDEndsTheInput) {
 TEST_F(TerminalThroughPipes, MirrorsTheModelSettingColoursOnlyWhenTheyChange) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  screen.set_listener(&terminal);
+  screen.set_listener(&terminal.display());
   ASSERT_TRUE(terminal.start(screen));
   screen.set_colour(12);
   screen.clear();
@@ -105,7 +105,7 @@ TEST_F(TerminalThroughPipes, MirrorsTheModelSettingColoursOnlyWhenTheyChange) {
 TEST_F(TerminalThroughPipes, WhatAClearWipesBeforeAnyReadIsNeverSent) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  screen.set_listener(&terminal);
+  screen.set_listener(&terminal.display());
   ASSERT_TRUE(terminal.start(screen));
   screen.set_colour(5);
   screen.write("taunt");
@@ -121,7 +121,7 @@ TEST_F(TerminalThroughPipes, WhatAClearWipesBeforeAnyReadIsNeverSent) {
 TEST_F(TerminalThroughPipes, ScrollsWithALineFeedAtTheBottomOfTheRegion) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  screen.set_listener(&terminal);
+  screen.set_listener(&terminal.display());
   ASSERT_TRUE(terminal.start(screen));
   screen.move(24, 1);
   screen.write("x");

@@ -5,16 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/ansi_encoder.hpp"
 #include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 
 namespace mudfangs {
 
-// The real terminal: mirrors the screen model with ANSI sequences into one buffer that is written
+// The real terminal: mirrors the screen model through the ANSI encoder, whose buffer is written
 // before each blocking read, and reads keys in raw mode. It takes its descriptors from its caller
 // and hands the terminal back as it found it on every way out.
-class Terminal final : public Keyboard, public ScreenListener {
+class Terminal final : public Keyboard, private ByteSink {
  public:
   Terminal(int in_fd, int out_fd);
   ~Terminal();
@@ -28,19 +29,13 @@ class Terminal final : public Keyboard, public ScreenListener {
   void finish();
 
   Key next_key() override;
-  void on_clear(std::uint8_t colour) override;
-  void on_put(int row, int col, Cell cell) override;
-  void on_scroll() override;
+  // What the screen model tells, for Screen::set_listener.
+  ScreenListener& display() { return encoder_; }
 
  private:
+  void send(std::string_view bytes) override;
   int read_byte();
   void flush();
-  void write_out();
-  void move_to(int row, int col);
-  void use_colour(std::uint8_t colour);
-  void enter_game_mode();
-  // Marks the end of what must reach the terminal even if a clear follows.
-  void settle();
   void redraw();
   void prepare_restore();
   bool wait_for_size();
@@ -48,17 +43,11 @@ class Terminal final : public Keyboard, public ScreenListener {
   int in_fd_;
   int out_fd_;
   const Screen* screen_ = nullptr;
-  std::string out_;
-  std::size_t settled_ = 0;
-  int settled_colour_ = -1;
+  AnsiEncoder encoder_{*this};
   std::array<char, 4096> in_{};
   std::size_t in_len_ = 0;
   std::size_t in_pos_ = 0;
   bool input_ended_ = false;
-  bool drawing_ = false;  // the game's screen is up; before that only the size message shows
-  int term_row_ = 0;      // where the real cursor stands; 0 when unknown
-  int term_col_ = 0;
-  int term_colour_ = -1;
   KeyDecoder decoder_;
 };
 

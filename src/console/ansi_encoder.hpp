@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/screen.hpp"
+
+namespace mudfangs {
+
+// Where the encoded bytes go: a terminal's descriptor, or a terminal emulator in a page.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void send(std::string_view bytes) = 0;
+};
+
+// Mirrors the screen model on an ANSI terminal: cursor moves, colour changes (only when the colour
+// changes) and text, gathered in one buffer that goes to the sink when flushed.
+class AnsiEncoder final : public ScreenListener {
+ public:
+  explicit AnsiEncoder(ByteSink& sink) : sink_(sink) {}
+
+  // Black background, rows 1 to 24 scrolling; from here on the model's changes are drawn.
+  void start_game_screen();
+  bool drawing() const { return drawing_; }
+  // The whole screen again from the model, after the terminal lost what it showed.
+  void redraw(const Screen& screen);
+  // Text outside the game screen (the size message), sent as it is.
+  void append_raw(std::string_view bytes) { out_ += bytes; }
+  // Puts the cursor where the model has it and sends everything buffered.
+  void flush(const Screen& screen);
+
+  void on_clear(std::uint8_t colour) override;
+  void on_text(int row, int col, std::uint8_t colour, std::string_view text) override;
+  void on_scroll() override;
+
+ private:
+  void send();
+  void move_to(int row, int col);
+  void use_colour(std::uint8_t colour);
+  // Marks the end of what must reach the terminal even if a clear follows.
+  void settle();
+
+  ByteSink& sink_;
+  std::string out_;
+  std::size_t settled_ = 0;
+  int settled_colour_ = -1;
+  bool drawing_ = false;
+  int term_row_ = 0;  // where the real cursor stands; 0 when unknown
+  int term_col_ = 0;
+  int term_colour_ = -1;
+};
+
+}  // namespace mudfangs
