@@ -42,11 +42,36 @@ int record_clock_game(const char* path) {
   return 1;
 }
 
+// Plays whole games with the pilot on the game's own source under --seed 1, 2, ... and writes the
+// first won game as its seed and its lines, for the real executable to replay with that seed.
+int record_seeded_game(const char* path) {
+  using namespace mudfangs;
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    bench::Pilot pilot;
+    ClockRandom random(seed);
+    Console console(pilot, random);
+    Game game{{}, console};
+    pilot.watch(game);
+    if (run_scenes(game, title_menu).input_ended) continue;
+    std::FILE* out = std::fopen(path, "w");
+    if (out == nullptr) return 1;
+    std::fprintf(out, "%u\n", seed);
+    for (const std::string& line : pilot.lines()) std::fprintf(out, "%s\n", line.c_str());
+    std::fclose(out);
+    std::printf("recorded a won game of %zu lines with the seed %u in %s\n", pilot.lines().size(),
+                seed, path);
+    return 0;
+  }
+  std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the first 200 seeds\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace mudfangs::bench;
   if (argc == 3 && std::string(argv[1]) == "--record-clock") return record_clock_game(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--record-seed") return record_seeded_game(argv[2]);
   const std::string wanted = argc > 1 ? argv[1] : "whole_game";
   const std::uint64_t most = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
   // "virtual": no display at all, to tell the terminal encoder's share of the memory.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "support/bench.hpp"
 
@@ -117,6 +118,38 @@ TEST(Random, ClockSourceIsUniformOnTheUnitInterval) {
     low_half += value < 0.5;
   }
   EXPECT_NEAR(low_half, 5000, 300);
+}
+
+TEST(Random, AFixedSeedReplaysItsDrawsAtEveryReseed) {
+  const auto draws = [](ClockRandom& random) {
+    std::vector<double> values;
+    for (int i = 0; i < 5; ++i) values.push_back(random.random_unit());
+    return values;
+  };
+  ClockRandom seeded(1234);
+  const std::vector<double> first = draws(seeded);
+  seeded.seed_random();  // a new game from the title
+  EXPECT_EQ(draws(seeded), first);
+  seeded.seed_random();
+  EXPECT_EQ(draws(seeded), first);
+
+  ClockRandom again(1234);
+  EXPECT_EQ(draws(again), first);
+  ClockRandom other(1235);
+  EXPECT_NE(draws(other), first);
+}
+
+TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
+  // The standard Mersenne Twister's first outputs for this seed; a shared seed and the browser
+  // edition depend on them never changing.
+  ClockRandom random(0);
+  EXPECT_EQ(random.random_unit(), unit_from_bits(2357136044u));
+  EXPECT_EQ(random.random_unit(), unit_from_bits(2546248239u));
+  ClockRandom top(4294967295u);
+  top.seed_random();
+  const double value = top.random_unit();
+  EXPECT_GE(value, 0.0);
+  EXPECT_LT(value, 1.0);
 }
 
 TEST(ToWhole, IsFloor) {

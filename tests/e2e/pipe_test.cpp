@@ -35,7 +35,7 @@ Piped run_piped(const std::optional<std::string>& input) {
     for (int fd : {in[0], in[1], out[0], out[1]}) {
       if (fd >= 0) close(fd);
     }
-    exec_game();
+    exec_game({"--screen"});  // the full screen, into a pipe
   }
   close(out[1]);
   if (input) {

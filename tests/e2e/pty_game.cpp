@@ -25,7 +25,7 @@ constexpr std::array<int, 16> palette_to_ansi{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10,
 
 }  // namespace
 
-void exec_game() {
+void exec_game(const std::vector<std::string>& args) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE})
     std::signal(signal_number, SIG_DFL);
   sigset_t none{};
@@ -33,7 +33,10 @@ void exec_game() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // Ctrl-\ must not leave core files behind
-  execl(MUDFANGS_EXE, MUDFANGS_EXE, static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>(MUDFANGS_EXE)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(MUDFANGS_EXE, argv.data());
   _exit(127);
 }
 
@@ -45,7 +48,7 @@ void say(const char* text) {
 
 // What an interactive shell does for one job: runs the game in its own process group in the
 // foreground, takes the terminal back when it stops, and on a typed line resumes it with SIGCONT.
-[[noreturn]] void run_job_shell(int report_fd) {
+[[noreturn]] void run_job_shell(int report_fd, const std::vector<std::string>& args) {
   std::signal(SIGTTOU, SIG_IGN);
   std::signal(SIGTTIN, SIG_IGN);
   std::signal(SIGTSTP, SIG_IGN);
@@ -53,7 +56,7 @@ void say(const char* text) {
   if (game == 0) {
     setpgid(0, 0);
     tcsetpgrp(STDIN_FILENO, getpid());
-    exec_game();
+    exec_game(args);
   }
   setpgid(game, game);
   tcsetpgrp(STDIN_FILENO, game);
@@ -138,7 +141,8 @@ void Emulator::resize(Window window) {
   vterm_set_size(vt_, window.rows, window.cols);
 }
 
-PtyGame::PtyGame(Window window, Launch launch) : screen_(window) {
+PtyGame::PtyGame(Window window, Launch launch, std::vector<std::string> args)
+    : args_(std::move(args)), screen_(window) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(window.rows);
   size.ws_col = static_cast<unsigned short>(window.cols);
@@ -156,8 +160,8 @@ PtyGame::PtyGame(Window window, Launch launch) : screen_(window) {
   if (child_ == 0) {
     if (report[0] >= 0) close(report[0]);
     if (login_tty(slave_) != 0) _exit(127);
-    if (launch == Launch::job_shell) run_job_shell(report[1]);
-    exec_game();
+    if (launch == Launch::job_shell) run_job_shell(report[1], args_);
+    exec_game(args_);
   }
   game_ = child_;
   if (launch == Launch::job_shell) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/screen.hpp"
 
@@ -66,14 +67,16 @@ class Emulator {
   bool cursor_visible_ = true;
 };
 
-// Replaces this process with the game, its signals at their defaults and no core files.
-[[noreturn]] void exec_game();
+// Replaces this process with the game, given these arguments, its signals at their defaults and
+// no core files.
+[[noreturn]] void exec_game(const std::vector<std::string>& args = {});
 
 // The real mudfangs executable on a pseudo-terminal, its output fed into the emulator. Input is
 // typed as raw bytes.
 class PtyGame {
  public:
-  explicit PtyGame(Window window = {}, Launch launch = Launch::direct);
+  explicit PtyGame(Window window = {}, Launch launch = Launch::direct,
+                   std::vector<std::string> args = {});
   ~PtyGame();
   PtyGame(const PtyGame&) = delete;
   PtyGame& operator=(const PtyGame&) = delete;
@@ -105,6 +108,7 @@ class PtyGame {
   int slave_ = -1;  // kept open so output written just before the game ends is never lost
   pid_t child_ = -1;
   pid_t game_ = -1;  // the game itself, a grandchild under the job shell
+  std::vector<std::string> args_;
   std::optional<int> status_;
   std::string pending_;
   termios before_{};

@@ -1,0 +1,451 @@
+// The command line, the plain mode, the seed and NO_COLOR, through the real executable.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/key_decoder.hpp"
+#include "e2e/model.hpp"
+#include "e2e/pty_game.hpp"
+#include "menus/title_menu.hpp"
+#include "platform/options.hpp"
+#include "world/scene.hpp"
+
+namespace mudfangs::e2e {
+namespace {
+
+struct Ran {
+  std::optional<int> status;  // nothing when the game had not ended by the deadline
+  std::string out;
+  std::string err;
+};
+
+// Runs the game with these arguments, this input on a pipe (or /dev/null when there is none),
+// and its standard output and error on pipes of their own.
+Ran run(const std::vector<std::string>& args, const std::optional<std::string>& input) {
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  int err[2] = {-1, -1};
+  if ((input && pipe(in) != 0) || pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input ? in[0] : open("/dev/null", O_RDONLY), STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+      if (fd >= 0) close(fd);
+    }
+    exec_game(args);
+  }
+  close(out[1]);
+  close(err[1]);
+  if (input) close(in[0]);
+  std::size_t sent = 0;
+  if (input) fcntl(in[1], F_SETFL, O_NONBLOCK);
+  Ran result;
+  const auto start = std::chrono::steady_clock::now();
+  const auto late = [&] {
+    return std::chrono::steady_clock::now() - start > std::chrono::seconds(30);
+  };
+  std::vector<pollfd> fds{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {-1, POLLOUT, 0}};
+  while ((fds[0].fd >= 0 || fds[1].fd >= 0) && !late()) {
+    fds[2].fd = input && in[1] >= 0 ? in[1] : -1;
+    if (poll(fds.data(), fds.size(), 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[1 << 16];
+      const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+      if (count <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+      } else {
+        (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(count));
+      }
+    }
+    if (fds[2].fd >= 0 && fds[2].revents != 0) {
+      const ssize_t count = write(in[1], input->data() + sent, input->size() - sent);
+      if (count > 0) sent += static_cast<std::size_t>(count);
+      if (count < 0 || sent == input->size()) {
+        close(in[1]);
+        in[1] = -1;
+      }
+    }
+  }
+  for (int fd : {in[1], fds[0].fd, fds[1].fd}) {
+    if (fd >= 0) close(fd);
+  }
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (late()) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return result;
+    }
+    usleep(10000);
+  }
+  result.status = status;
+  return result;
+}
+
+bool exited_with(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options
+
+struct CommandLine {
+  const char* name;
+  std::vector<std::string> args;
+  std::string out;  // the whole of standard output, or its last line when out_tail is set
+  std::string err;
+  int status;
+  bool out_tail = false;
+};
+
+void PrintTo(const CommandLine& line, std::ostream* out) {
+  *out << line.name;
+}
+
+std::string fault(const std::string& text) {
+  return "mudfangs: " + text + "\nTry 'mudfangs --help' for more information.\n";
+}
+
+const std::string version = std::string("mudfangs ") + MUDFANGS_VERSION + "\n";
+const std::string title_prompt = "Which do you choose? \n";  // the input ends there
+
+class CommandLines : public ::testing::TestWithParam<CommandLine> {};
+
+TEST_P(CommandLines, GiveTheirOutputErrorAndStatus) {
+  const CommandLine& line = GetParam();
+  const Ran ran = run(line.args, std::nullopt);
+  ASSERT_TRUE(ran.status) << "still running";
+  EXPECT_TRUE(exited_with(ran.status, line.status)) << *ran.status;
+  if (line.out_tail) {
+    EXPECT_TRUE(ran.out.ends_with("\n" + line.out)) << ran.out;
+  } else {
+    EXPECT_EQ(ran.out, line.out);
+  }
+  EXPECT_EQ(ran.err, line.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLines,
+    ::testing::Values(
+        CommandLine{"help", {"--help"}, usage_text(), "", 0},
+        CommandLine{"h", {"-h"}, usage_text(), "", 0},
+        CommandLine{"help_abbreviated", {"--he"}, usage_text(), "", 0},
+        CommandLine{"help_wins_over_version", {"-V", "-h"}, usage_text(), "", 0},
+        CommandLine{"clustered", {"-Vh"}, usage_text(), "", 0},
+        CommandLine{"version", {"--version"}, version, "", 0},
+        CommandLine{"V", {"-V"}, version, "", 0},
+        CommandLine{"version_after_a_seed", {"--seed", "7", "--plain", "-V"}, version, "", 0},
+        CommandLine{"seed_zero", {"--seed", "0"}, title_prompt, "", 0, true},
+        CommandLine{"seed_largest", {"--seed=4294967295"}, title_prompt, "", 0, true},
+        CommandLine{"seed_leading_zeros", {"--seed", "007", "--plain"}, title_prompt, "", 0, true},
+        CommandLine{"no_option", {}, title_prompt, "", 0, true},
+        CommandLine{"screen_then_plain", {"--screen", "--plain"}, title_prompt, "", 0, true},
+        CommandLine{"unknown_long", {"--colour"}, "", fault("unrecognized option '--colour'"), 2},
+        CommandLine{"unknown_short", {"-x"}, "", fault("invalid option -- 'x'"), 2},
+        CommandLine{
+            "unknown_in_a_cluster", {"--plain", "-hx"}, "", fault("invalid option -- 'x'"), 2},
+        CommandLine{"ambiguous", {"--s"}, "", fault("option '--s' is ambiguous"), 2},
+        CommandLine{"argument_not_taken",
+                    {"--plain=yes"},
+                    "",
+                    fault("option '--plain' doesn't allow an argument"),
+                    2},
+        CommandLine{
+            "seed_missing", {"--seed"}, "", fault("option '--seed' requires an argument"), 2},
+        CommandLine{"seed_empty",
+                    {"--seed="},
+                    "",
+                    fault("invalid seed '': a whole number from 0 to 4294967295 is expected"),
+                    2},
+        CommandLine{"seed_negative",
+                    {"--seed", "-1"},
+                    "",
+                    fault("invalid seed '-1': a whole number from 0 to 4294967295 is expected"),
+                    2},
+        CommandLine{"seed_too_large",
+                    {"--seed", "4294967296"},
+                    "",
+                    fault("invalid seed '4294967296': a whole number from 0 to 4294967295 is "
+                          "expected"),
+                    2},
+        CommandLine{"seed_far_too_large",
+                    {"--seed", "99999999999999999999999"},
+                    "",
+                    fault("invalid seed '99999999999999999999999': a whole number from 0 to "
+                          "4294967295 is expected"),
+                    2},
+        CommandLine{"seed_not_a_number",
+                    {"--seed", "12x"},
+                    "",
+                    fault("invalid seed '12x': a whole number from 0 to 4294967295 is expected"),
+                    2},
+        CommandLine{"seed_signed",
+                    {"--seed", "+5"},
+                    "",
+                    fault("invalid seed '+5': a whole number from 0 to 4294967295 is expected"),
+                    2},
+        CommandLine{"operand", {"play"}, "", fault("unexpected argument 'play'"), 2},
+        CommandLine{"operand_after_options",
+                    {"--plain", "play", "--seed", "1"},
+                    "",
+                    fault("unexpected argument 'play'"),
+                    2},
+        CommandLine{"double_dash_ends_options",
+                    {"--", "--help"},
+                    "",
+                    fault("unexpected argument '--help'"),
+                    2},
+        CommandLine{"fault_after_help",
+                    {"--help", "--colour"},
+                    "",
+                    fault("unrecognized option '--colour'"),
+                    2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UsageError, LeavesTheTerminalUntouched) {
+  PtyGame game({}, Launch::direct, {"--colour"});
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(exited_with(status, 2));
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  const Emulator& screen = game.screen();
+  EXPECT_EQ(screen.row(1), "mudfangs: unrecognized option '--colour'");
+  EXPECT_EQ(screen.row(2), "Try 'mudfangs --help' for more information.");
+  EXPECT_EQ(screen.cursor(), (std::pair{3, 1}));
+  EXPECT_EQ(screen.foreground(1, 1), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The won game, replayed from its seed
+
+struct WonGame {
+  std::uint32_t seed = 0;
+  std::string lines;  // each ended by a line feed
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::string data = MUDFANGS_E2E_DATA;
+
+WonGame won_game() {
+  const std::string text = read_file(data + "/won_game.txt");
+  const std::size_t first_end = text.find('\n');
+  if (first_end == std::string::npos) return {};
+  return {static_cast<std::uint32_t>(std::stoul(text.substr(0, first_end))),
+          text.substr(first_end + 1)};
+}
+
+Ran run_seeded(std::uint32_t seed, const std::string& lines) {
+  return run({"--seed", std::to_string(seed)}, lines);
+}
+
+TEST(PlainTranscript, TheWonGameUnderItsSeedWritesTheGoldenTranscript) {
+  const WonGame game = won_game();
+  ASSERT_FALSE(game.lines.empty()) << "no won game in " << data;
+  const Ran ran = run_seeded(game.seed, game.lines);
+  EXPECT_TRUE(exited_with(ran.status, 0));
+  EXPECT_EQ(ran.err, "");
+  // On a mismatch: scripts/update-transcript writes it anew, to be read before it is committed.
+  EXPECT_EQ(ran.out, read_file(data + "/won_game.transcript"));
+  const auto control = std::find_if(ran.out.begin(), ran.out.end(), [](char ch) {
+    return static_cast<unsigned char>(ch) < 0x20 && ch != '\n';
+  });
+  EXPECT_EQ(control, ran.out.end()) << "a control byte at " << (control - ran.out.begin());
+}
+
+TEST(Seed, TheSameSeedAndLinesGiveTheSameGameAndAnotherSeedAnother) {
+  const WonGame game = won_game();
+  const Ran first = run_seeded(game.seed, game.lines);
+  const Ran again = run_seeded(game.seed, game.lines);
+  const Ran other = run_seeded(game.seed + 1, game.lines);
+  ASSERT_TRUE(first.status && again.status && other.status);
+  EXPECT_EQ(first.out, again.out);
+  EXPECT_NE(first.out, other.out);
+}
+
+// The same lines on the game's own scenes in process, with the same seeded source: the screen the
+// real game must end on.
+Model seeded_model(std::uint32_t seed, std::string_view keys) {
+  ByteKeyboard keyboard(keys);
+  ClockRandom random(seed);
+  Console console(keyboard, random);
+  Game game{{}, console};
+  const RunResult result = run_scenes(game, title_menu);
+  return {console.screen(), !result.input_ended};
+}
+
+TEST(Seed, TheWonGameOnTheFullScreenReachesTheSameVictory) {
+  const WonGame won = won_game();
+  std::string keys = won.lines;
+  std::replace(keys.begin(), keys.end(), '\n', '\r');
+  const Model model = seeded_model(won.seed, keys);
+  ASSERT_TRUE(model.program_ended) << "the lines no longer win under their seed";
+
+  PtyGame game({}, Launch::direct, {"--seed", std::to_string(won.seed)});
+  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  game.type(keys);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << game.screen().dump();
+  EXPECT_TRUE(exited_with(status, 0));
+  EXPECT_TRUE(game.screen().matches(model.screen, false));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plain mode and NO_COLOR on a terminal
+
+// Sets (or, given nothing, unsets) a variable of this process for a game started meanwhile.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+bool all_default_colours(const Emulator& screen) {
+  for (int r = 1; r <= screen.window().rows; ++r) {
+    for (int c = 1; c <= screen.window().cols; ++c) {
+      if (screen.foreground(r, c) != -1 || screen.background(r, c) != -1) return false;
+    }
+  }
+  return true;
+}
+
+int rows_reading(const Emulator& screen, std::string_view text) {
+  int count = 0;
+  for (int r = 1; r <= screen.window().rows; ++r) count += screen.row(r) == text;
+  return count;
+}
+
+struct TerminalCase {
+  const char* name;
+  const char* term;  // TERM, or nothing for none at all
+  std::vector<std::string> args;
+  bool plain;
+};
+
+void PrintTo(const TerminalCase& terminal, std::ostream* out) {
+  *out << terminal.name;
+}
+
+class OnATerminal : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(OnATerminal, PlainLinesOrTheScreenAsChosen) {
+  const TerminalCase& terminal = GetParam();
+  std::optional<PtyGame> game;
+  {
+    const ScopedVariable term("TERM", terminal.term);
+    game.emplace(Window{}, Launch::direct, terminal.args);
+  }
+  if (!terminal.plain) {
+    ASSERT_TRUE(game->wait_for_model(model_after("").screen));
+    EXPECT_FALSE(game->settings_now().c_lflag & ICANON);  // raw, as ever
+    return;
+  }
+  ASSERT_TRUE(game->wait_for_text("Which do you choose?")) << game->screen().dump();
+  // The terminal's own line mode reads the answer and echoes it once; the game adds no echo.
+  EXPECT_TRUE(same_settings(game->settings_now(), game->settings_before()));
+  game->type("4\r");
+  ASSERT_TRUE(game->wait_for_text("Press Enter.")) << game->screen().dump();
+  EXPECT_EQ(rows_reading(game->screen(), "Which do you choose? 4"), 1) << game->screen().dump();
+  game->type("\r");
+  ASSERT_TRUE(
+      game->wait_for([&] { return rows_reading(game->screen(), "Which do you choose?") == 1; }));
+  game->type("3\r");
+  const std::optional<int> status = game->wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(exited_with(status, 0));
+  EXPECT_TRUE(same_settings(game->settings_now(), game->settings_before()));
+  EXPECT_TRUE(all_default_colours(game->screen())) << game->screen().dump();
+  EXPECT_TRUE(game->screen().cursor_visible());
+  EXPECT_EQ(game->screen().cursor().second, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OnATerminal,
+    ::testing::Values(TerminalCase{"plain_asked_for", "xterm", {"--plain"}, true},
+                      TerminalCase{"term_dumb", "dumb", {}, true},
+                      TerminalCase{"term_unset", nullptr, {}, true},
+                      TerminalCase{"term_empty", "", {}, true},
+                      TerminalCase{"screen_asked_for_on_a_dumb_term", "dumb", {"--screen"}, false},
+                      TerminalCase{"xterm", "xterm", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
+  PtyGame game({}, Launch::direct, {"--plain"});
+  ASSERT_TRUE(game.wait_for_text("Which do you choose?"));
+  game.type("\x04");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(exited_with(status, 0));
+  EXPECT_EQ(game.screen().cursor(), (std::pair{15, 1})) << game.screen().dump();
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+}
+
+TEST(NoColor, KeepsTheScreenInTheTerminalsOwnColours) {
+  std::optional<PtyGame> game;
+  {
+    const ScopedVariable no_color("NO_COLOR", "1");
+    game.emplace();
+  }
+  const Screen model = model_after("2\r").screen;
+  game->type("2\r");
+  const auto same_text = [&] {
+    for (int r = 1; r <= screen_rows; ++r) {
+      if (game->screen().row(r) != model.text(r)) return false;
+    }
+    return game->screen().cursor() == std::pair{model.row(), model.col()};
+  };
+  ASSERT_TRUE(game->wait_for(same_text)) << game->screen().dump();
+  EXPECT_TRUE(all_default_colours(game->screen()));
+}
+
+TEST(NoColor, AnEmptyValueKeepsTheColours) {
+  std::optional<PtyGame> game;
+  {
+    const ScopedVariable no_color("NO_COLOR", "");
+    game.emplace();
+  }
+  EXPECT_TRUE(game->wait_for_model(model_after("").screen));
+}
+
+}  // namespace
+}  // namespace mudfangs::e2e
