@@ -22,7 +22,9 @@ PlainLines::~PlainLines() {
 
 void PlainLines::start(const Screen& screen) {
   screen_ = &screen;
-  echo_ = !isatty(in_fd_);
+  // A terminal echoes what is typed on itself; when the output goes elsewhere (a pipe, a file)
+  // the lines must be written there too, or the transcript would lack the answers.
+  echo_ = !(isatty(in_fd_) && isatty(out_fd_));
   // A reader that went away is a failed write, reported like any other, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
 }

@@ -15,7 +15,8 @@ namespace mudfangs {
 // escape sequence, no cursor addressing, no colour. The screen model still runs behind it; this
 // only follows where the model writes. A clear is one empty line, and a move past blank rows
 // leaves one. Input is read as the terminal's own line mode delivers it, which echoes it; input
-// that is no terminal is echoed here after its prompt, so a transcript shows the whole dialogue.
+// that is no terminal, or a terminal's when the output goes elsewhere, is echoed here after its
+// prompt, so that a transcript shows the whole dialogue.
 class PlainLines final : public Keyboard, public ScreenListener {
  public:
   PlainLines(int in_fd, int out_fd);
@@ -47,7 +48,7 @@ class PlainLines final : public Keyboard, public ScreenListener {
   int in_fd_;
   int out_fd_;
   const Screen* screen_ = nullptr;
-  bool echo_ = false;  // input is no terminal, so nothing else shows it
+  bool echo_ = false;  // nothing else shows the typed lines where the output goes
   std::string out_;
   bool started_ = false;    // anything written yet
   bool line_open_ = false;  // the last line written has no line end yet

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,6 +419,35 @@ TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
   EXPECT_TRUE(exited_with(status, 0));
   EXPECT_EQ(game.screen().cursor(), (std::pair{15, 1})) << game.screen().dump();
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+}
+
+TEST(PlainOnATerminal, OutputToAFileStillShowsTheAnswers) {
+  int master = -1;
+  int slave = -1;
+  int out[2] = {-1, -1};
+  ASSERT_TRUE(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0 && pipe(out) == 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(slave, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    for (int fd : {master, slave, out[0], out[1]}) close(fd);
+    exec_game({});
+  }
+  close(out[1]);
+  const std::string typed = "4\n\n3\n";
+  ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  std::string written;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+    written.append(buffer, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {master, slave, out[0]}) close(fd);
+  EXPECT_TRUE(exited_with(status, 0));
+  EXPECT_NE(written.find("\nWhich do you choose? 4\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("\nPress Enter.\n\n"), std::string::npos) << written;
+  EXPECT_TRUE(written.ends_with("\nWhich do you choose? 3\n")) << written;
 }
 
 TEST(NoColor, KeepsTheScreenInTheTerminalsOwnColours) {
