@@ -27,15 +27,15 @@ void Screen::put(char ch) {
 void Screen::write(std::string_view text) {
   while (!text.empty()) {
     // The part that fits on the cursor's row, told to the listener as one run.
-    const std::size_t room = static_cast<std::size_t>(screen_cols - col_ + 1);
-    const std::size_t length = std::min(room, text.size());
+    const std::size_t start = static_cast<std::size_t>(col_) - 1;
+    const std::size_t length = std::min(screen_cols - start, text.size());
     std::array<char, screen_cols> run;
     auto& cells = cells_[row_ - 1];
     for (std::size_t i = 0; i < length; ++i) {
       // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
       const char ch = text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
       run[i] = ch;
-      cells[static_cast<std::size_t>(col_ - 1) + i] = Cell{ch, colour_};
+      cells[start + i] = Cell{ch, colour_};
     }
     if (listener_) listener_->on_text(row_, col_, colour_, std::string_view(run.data(), length));
     text.remove_prefix(length);
