@@ -122,8 +122,8 @@ TEST(Random, ClockSourceIsUniformOnTheUnitInterval) {
 
 TEST(Random, AFixedSeedReplaysItsDrawsAtEveryReseed) {
   const auto draws = [](ClockRandom& random) {
-    std::vector<double> values;
-    for (int i = 0; i < 5; ++i) values.push_back(random.random_unit());
+    std::vector<double> values(5);
+    for (double& value : values) value = random.random_unit();
     return values;
   };
   ClockRandom seeded(1234);
