@@ -6,11 +6,11 @@
 
 #include "console/console.hpp"
 #include "console/random.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "platform/options.hpp"
 #include "platform/plain.hpp"
 #include "platform/terminal.hpp"
-#include "world/scene.hpp"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "e2e/model.hpp"
 #include "e2e/pty_game.hpp"
 #include "e2e/run_game.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "platform/options.hpp"
-#include "world/scene.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     fault("unrecognized option '--colour'"),
                     2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(UsageError, LeavesTheTerminalUntouched) {
   PtyGame game({}, Launch::direct, {"--colour"});
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalCase{"term_empty", "", {}, true},
                       TerminalCase{"screen_asked_for_on_a_dumb_term", "dumb", {"--screen"}, false},
                       TerminalCase{"xterm", "xterm", {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
   PtyGame game({}, Launch::direct, {"--plain"});

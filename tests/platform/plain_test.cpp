@@ -62,59 +62,58 @@ const std::string long_line(100, 'w');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainStream,
-    ::testing::Values(PlainCase{"a_clear_is_one_empty_line_but_not_at_the_start", "",
-                                [](Console& c) {
-                                  c.clear_screen();
-                                  c.set_color(12);
-                                  c.print_line("one");
-                                  c.clear_screen();
-                                  c.print_text("two");
-                                  c.clear_screen();
-                                  c.print_line("three");
-                                },
-                                "one\n\ntwo\n\nthree\n"},
-                      PlainCase{"lines_wider_than_the_screen_are_not_wrapped", "",
-                                [](Console& c) {
-                                  c.print_line(long_line);
-                                  c.print_line(
-                                      std::string(80, 'x'));  // the model's empty row after it
-                                  c.print_line("");
-                                },
-                                long_line + "\n" + std::string(80, 'x') + "\n\n"},
-                      PlainCase{"rows_skipped_by_a_move_are_one_empty_line", "",
-                                [](Console& c) {
-                                  c.print_line("story");
-                                  c.move_cursor(21, 1);
-                                  c.print_line("begins");
-                                  c.move_cursor(22, 1);  // the next row: no gap
-                                  c.print_text("end");
-                                  c.move_cursor(22, 6);
-                                  c.print_text("!");
-                                },
-                                "story\n\nbegins\nend  !\n"},
-                      PlainCase{"a_piped_line_is_echoed_after_its_prompt_as_edited",
-                                "ab\x7f\tc,\nok\n", [](Console& c) { c.read_text("Which", true); },
-                                "Which? a c,\nRedo from start\nWhich? ok\n"},
-                      PlainCase{"an_input_ending_inside_a_line_ends_it", "x\nhalf",
-                                [](Console& c) {
-                                  c.pause("Press Enter");
-                                  c.pause("Press Enter");
-                                },
-                                "Press Enterx\nPress Enterhalf\n"},
-                      PlainCase{"echo_after_scrolling_and_wrapping", long_line + "\n",
-                                [](Console& c) {
-                                  for (int i = 0; i < 30; ++i) c.print_line("row");
-                                  c.print_text(std::string(70, '-'));
-                                  c.read_text("", true);
-                                  c.print_line("after");
-                                },
-                                [] {
-                                  std::string rows;
-                                  for (int i = 0; i < 30; ++i) rows += "row\n";
-                                  return rows + std::string(70, '-') + "? " + long_line +
-                                         "\nafter\n";
-                                }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        PlainCase{"a_clear_is_one_empty_line_but_not_at_the_start", "",
+                  [](Console& c) {
+                    c.clear_screen();
+                    c.set_colour(Colour::light_red);
+                    c.print_line("one");
+                    c.clear_screen();
+                    c.print_text("two");
+                    c.clear_screen();
+                    c.print_line("three");
+                  },
+                  "one\n\ntwo\n\nthree\n"},
+        PlainCase{"lines_wider_than_the_screen_are_not_wrapped", "",
+                  [](Console& c) {
+                    c.print_line(long_line);
+                    c.print_line(std::string(80, 'x'));  // the model's empty row after it
+                    c.print_line("");
+                  },
+                  long_line + "\n" + std::string(80, 'x') + "\n\n"},
+        PlainCase{"rows_skipped_by_a_move_are_one_empty_line", "",
+                  [](Console& c) {
+                    c.print_line("story");
+                    c.move_cursor(21, 1);
+                    c.print_line("begins");
+                    c.move_cursor(22, 1);  // the next row: no gap
+                    c.print_text("end");
+                    c.move_cursor(22, 6);
+                    c.print_text("!");
+                  },
+                  "story\n\nbegins\nend  !\n"},
+        PlainCase{"a_piped_line_is_echoed_after_its_prompt_as_edited", "ab\x7f\tc,\nok\n",
+                  [](Console& c) { c.read_text("Which", PromptEnd::question_mark); },
+                  "Which? a c,\nRedo from start\nWhich? ok\n"},
+        PlainCase{"an_input_ending_inside_a_line_ends_it", "x\nhalf",
+                  [](Console& c) {
+                    c.pause_in_white("Press Enter");
+                    c.pause_in_white("Press Enter");
+                  },
+                  "Press Enterx\nPress Enterhalf\n"},
+        PlainCase{"echo_after_scrolling_and_wrapping", long_line + "\n",
+                  [](Console& c) {
+                    for (int i = 0; i < 30; ++i) c.print_line("row");
+                    c.print_text(std::string(70, '-'));
+                    c.read_text("", PromptEnd::question_mark);
+                    c.print_line("after");
+                  },
+                  [] {
+                    std::string rows;
+                    for (int i = 0; i < 30; ++i) rows += "row\n";
+                    return rows + std::string(70, '-') + "? " + long_line + "\nafter\n";
+                  }()}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlainStream, AFailedWriteEndsTheInputAndIsReported) {
   int in[2] = {-1, -1};
@@ -127,7 +126,7 @@ TEST(PlainStream, AFailedWriteEndsTheInputAndIsReported) {
   testing::ScriptedRandom random;
   Console console(plain, random, &plain);
   plain.start(console.screen());
-  EXPECT_THROW(console.read_text("first", true), InputEnded);
+  EXPECT_THROW(console.read_text("first", PromptEnd::question_mark), InputEnded);
   EXPECT_NE(plain.failure().find("cannot write the output"), std::string::npos) << plain.failure();
   for (int fd : {in[0], in[1], out[1]}) close(fd);
 }
