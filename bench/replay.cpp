@@ -10,14 +10,14 @@
 
 #include "menus/title_menu.hpp"
 #include "pieces.hpp"
-#include "pilot.hpp"
+#include "support/autopilot.hpp"
 
 namespace {
 
 // The won game as what replays it (the clock's moment or the seed) on the first line, then every
 // line the pilot typed.
-int write_won_game(const char* path, const std::string& start, const mudfangs::bench::Pilot& pilot,
-                   const char* how) {
+int write_won_game(const char* path, const std::string& start,
+                   const mudfangs::harness::Autopilot& pilot, const char* how) {
   std::FILE* out = std::fopen(path, "w");
   if (out == nullptr) return 1;
   std::fprintf(out, "%s\n", start.c_str());
@@ -39,7 +39,7 @@ int record_clock_game(const char* path) {
     char fixed[32];
     std::snprintf(fixed, sizeof fixed, "%d.25", 1766361600 + 3600 * moment);
     ::setenv("MUDFANGS_FIXED_TIME", fixed, 1);
-    Pilot pilot;
+    mudfangs::harness::Autopilot pilot;
     Rig rig(piece, Display::none, &pilot);
     pilot.watch(rig.game());
     if (!rig.run()) continue;
@@ -54,7 +54,7 @@ int record_clock_game(const char* path) {
 int record_seeded_game(const char* path) {
   using namespace mudfangs;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-    bench::Pilot pilot;
+    harness::Autopilot pilot;
     ClockRandom random(seed);
     Console console(pilot, random);
     Game game{{}, console};

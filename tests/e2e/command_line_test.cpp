@@ -14,14 +14,20 @@
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
 #include "e2e/model.hpp"
-#include "e2e/pty_game.hpp"
-#include "e2e/run_game.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "platform/options.hpp"
 
 namespace mudfangs::e2e {
 namespace {
+
+using harness::Launch;
+using harness::Piped;
+
+// The game on pipes, with its standard error kept apart.
+Piped run_game(const std::vector<std::string>& args, const std::optional<std::string>& input) {
+  return harness::run_piped({.args = args, .stderr_apart = true}, {.input = input});
+}
 
 bool exited_with(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
@@ -54,15 +60,15 @@ class CommandLines : public ::testing::TestWithParam<CommandLine> {};
 
 TEST_P(CommandLines, GiveTheirOutputErrorAndStatus) {
   const CommandLine& line = GetParam();
-  const Ran ran = run_game(line.args, std::nullopt);
+  const Piped ran = run_game(line.args, std::nullopt);
   ASSERT_TRUE(ran.status) << "still running";
   EXPECT_TRUE(exited_with(ran.status, line.status)) << *ran.status;
   if (line.out_tail) {
-    EXPECT_TRUE(ran.out.ends_with("\n" + line.out)) << ran.out;
+    EXPECT_TRUE(ran.output.ends_with("\n" + line.out)) << ran.output;
   } else {
-    EXPECT_EQ(ran.out, line.out);
+    EXPECT_EQ(ran.output, line.out);
   }
-  EXPECT_EQ(ran.err, line.err);
+  EXPECT_EQ(ran.errors, line.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(UsageError, LeavesTheTerminalUntouched) {
-  PtyGame game({}, Launch::direct, {"--colour"});
+  PtySession game({.args = {"--colour"}});
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_TRUE(exited_with(status, 2));
@@ -181,32 +187,32 @@ WonGame won_game() {
           text.substr(first_end + 1)};
 }
 
-Ran run_seeded(std::uint32_t seed, const std::string& lines) {
+Piped run_seeded(std::uint32_t seed, const std::string& lines) {
   return run_game({"--seed", std::to_string(seed)}, lines);
 }
 
 TEST(PlainTranscript, TheWonGameUnderItsSeedWritesTheGoldenTranscript) {
   const WonGame game = won_game();
   ASSERT_FALSE(game.lines.empty()) << "no won game in " << data;
-  const Ran ran = run_seeded(game.seed, game.lines);
+  const Piped ran = run_seeded(game.seed, game.lines);
   EXPECT_TRUE(exited_with(ran.status, 0));
-  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(ran.errors, "");
   // On a mismatch: scripts/update-transcript writes it anew, to be read before it is committed.
-  EXPECT_EQ(ran.out, read_file(data + "/won_game.transcript"));
-  const auto control = std::find_if(ran.out.begin(), ran.out.end(), [](char ch) {
+  EXPECT_EQ(ran.output, read_file(data + "/won_game.transcript"));
+  const auto control = std::find_if(ran.output.begin(), ran.output.end(), [](char ch) {
     return static_cast<unsigned char>(ch) < 0x20 && ch != '\n';
   });
-  EXPECT_EQ(control, ran.out.end()) << "a control byte at " << (control - ran.out.begin());
+  EXPECT_EQ(control, ran.output.end()) << "a control byte at " << (control - ran.output.begin());
 }
 
 TEST(Seed, TheSameSeedAndLinesGiveTheSameGameAndAnotherSeedAnother) {
   const WonGame game = won_game();
-  const Ran first = run_seeded(game.seed, game.lines);
-  const Ran again = run_seeded(game.seed, game.lines);
-  const Ran other = run_seeded(game.seed + 1, game.lines);
+  const Piped first = run_seeded(game.seed, game.lines);
+  const Piped again = run_seeded(game.seed, game.lines);
+  const Piped other = run_seeded(game.seed + 1, game.lines);
   ASSERT_TRUE(first.status && again.status && other.status);
-  EXPECT_EQ(first.out, again.out);
-  EXPECT_NE(first.out, other.out);
+  EXPECT_EQ(first.output, again.output);
+  EXPECT_NE(first.output, other.output);
 }
 
 // The same lines on the game's own scenes in process, with the same seeded source: the screen the
@@ -227,43 +233,17 @@ TEST(Seed, TheWonGameOnTheFullScreenReachesTheSameVictory) {
   const Model model = seeded_model(won.seed, keys);
   ASSERT_TRUE(model.program_ended) << "the lines no longer win under their seed";
 
-  PtyGame game({}, Launch::direct, {"--seed", std::to_string(won.seed)});
-  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  PtySession game({.args = {"--seed", std::to_string(won.seed)}});
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));
   game.type(keys);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << game.screen().dump();
   EXPECT_TRUE(exited_with(status, 0));
-  EXPECT_TRUE(game.screen().matches(model.screen, false));
+  EXPECT_TRUE(matches(game.screen(), model.screen, false));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The plain mode and NO_COLOR on a terminal
-
-// Sets (or, given nothing, unsets) a variable of this process for a game started meanwhile.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 bool all_default_colours(const Emulator& screen) {
   for (int r = 1; r <= screen.window().rows; ++r) {
@@ -295,33 +275,31 @@ class OnATerminal : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(OnATerminal, PlainLinesOrTheScreenAsChosen) {
   const TerminalCase& terminal = GetParam();
-  std::optional<PtyGame> game;
-  {
-    const ScopedVariable term("TERM", terminal.term);
-    game.emplace(Window{}, Launch::direct, terminal.args);
-  }
+  Launch launch{.args = terminal.args};
+  launch.env = {{"TERM", terminal.term ? std::optional<std::string>(terminal.term) : std::nullopt}};
+  PtySession game(launch);
   if (!terminal.plain) {
-    ASSERT_TRUE(game->wait_for_model(model_after("").screen));
-    EXPECT_FALSE(game->settings_now().c_lflag & ICANON);  // raw, as ever
+    ASSERT_TRUE(wait_for_model(game, model_after("").screen));
+    EXPECT_FALSE(game.settings_now().c_lflag & ICANON);  // raw, as ever
     return;
   }
-  ASSERT_TRUE(game->wait_for_text("Which do you choose?")) << game->screen().dump();
+  ASSERT_TRUE(game.wait_for_text("Which do you choose?")) << game.screen().dump();
   // The terminal's own line mode reads the answer and echoes it once; the game adds no echo.
-  EXPECT_TRUE(same_settings(game->settings_now(), game->settings_before()));
-  game->type("4\r");
-  ASSERT_TRUE(game->wait_for_text("Press Enter.")) << game->screen().dump();
-  EXPECT_EQ(rows_reading(game->screen(), "Which do you choose? 4"), 1) << game->screen().dump();
-  game->type("\r");
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  game.type("4\r");
+  ASSERT_TRUE(game.wait_for_text("Press Enter.")) << game.screen().dump();
+  EXPECT_EQ(rows_reading(game.screen(), "Which do you choose? 4"), 1) << game.screen().dump();
+  game.type("\r");
   ASSERT_TRUE(
-      game->wait_for([&] { return rows_reading(game->screen(), "Which do you choose?") == 1; }));
-  game->type("3\r");
-  const std::optional<int> status = game->wait_exit();
+      game.wait_for([&] { return rows_reading(game.screen(), "Which do you choose?") == 1; }));
+  game.type("3\r");
+  const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_TRUE(exited_with(status, 0));
-  EXPECT_TRUE(same_settings(game->settings_now(), game->settings_before()));
-  EXPECT_TRUE(all_default_colours(game->screen())) << game->screen().dump();
-  EXPECT_TRUE(game->screen().cursor_visible());
-  EXPECT_EQ(game->screen().cursor().second, 1);
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  EXPECT_TRUE(all_default_colours(game.screen())) << game.screen().dump();
+  EXPECT_TRUE(game.screen().cursor_visible());
+  EXPECT_EQ(game.screen().cursor().second, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -335,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
-  PtyGame game({}, Launch::direct, {"--plain"});
+  PtySession game({.args = {"--plain"}});
   ASSERT_TRUE(game.wait_for_text("Which do you choose?"));
   game.type("\x04");
   const std::optional<int> status = game.wait_exit();
@@ -346,6 +324,8 @@ TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
 }
 
 TEST(PlainOnATerminal, OutputToAFileStillShowsTheAnswers) {
+  const harness::TempFolder home;
+  const std::string game = Launch::game_executable();
   int master = -1;
   int slave = -1;
   int out[2] = {-1, -1};
@@ -355,7 +335,11 @@ TEST(PlainOnATerminal, OutputToAFileStillShowsTheAnswers) {
     dup2(slave, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     for (int fd : {master, slave, out[0], out[1]}) close(fd);
-    exec_game({});
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_STATE_HOME", home.path().c_str(), 1);
+    setenv("TERM", "xterm", 1);
+    execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
   }
   close(out[1]);
   const std::string typed = "4\n\n3\n";
@@ -375,30 +359,22 @@ TEST(PlainOnATerminal, OutputToAFileStillShowsTheAnswers) {
 }
 
 TEST(NoColor, KeepsTheScreenInTheTerminalsOwnColours) {
-  std::optional<PtyGame> game;
-  {
-    const ScopedVariable no_color("NO_COLOR", "1");
-    game.emplace();
-  }
+  PtySession game({.env = {{"NO_COLOR", "1"}}});
   const Screen model = model_after("2\r").screen;
-  game->type("2\r");
+  game.type("2\r");
   const auto same_text = [&] {
     for (int r = 1; r <= screen_rows; ++r) {
-      if (game->screen().row(r) != model.text(r)) return false;
+      if (game.screen().row(r) != model.text(r)) return false;
     }
-    return game->screen().cursor() == std::pair{model.row(), model.col()};
+    return game.screen().cursor() == std::pair{model.row(), model.col()};
   };
-  ASSERT_TRUE(game->wait_for(same_text)) << game->screen().dump();
-  EXPECT_TRUE(all_default_colours(game->screen()));
+  ASSERT_TRUE(game.wait_for(same_text)) << game.screen().dump();
+  EXPECT_TRUE(all_default_colours(game.screen()));
 }
 
 TEST(NoColor, AnEmptyValueKeepsTheColours) {
-  std::optional<PtyGame> game;
-  {
-    const ScopedVariable no_color("NO_COLOR", "");
-    game.emplace();
-  }
-  EXPECT_TRUE(game->wait_for_model(model_after("").screen));
+  PtySession game({.env = {{"NO_COLOR", ""}}});
+  EXPECT_TRUE(wait_for_model(game, model_after("").screen));
 }
 
 }  // namespace

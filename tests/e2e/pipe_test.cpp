@@ -6,8 +6,6 @@
 #include <string>
 
 #include "e2e/model.hpp"
-#include "e2e/pty_game.hpp"
-#include "e2e/run_game.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -26,12 +24,14 @@ void PrintTo(const PipeCase& pipe_case, std::ostream* out) {
 class PipedInput : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipedInput, EndsWithStatusZeroAndItsOutputReplaysAsTheModel) {
-  const Ran run = run_game({"--screen"}, GetParam().input);  // the full screen, into a pipe
+  // The full screen, asked for, into a pipe.
+  const harness::Piped run =
+      harness::run_piped({.args = {"--screen"}}, {.input = GetParam().input});
   ASSERT_TRUE(run.status);
   EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);
   Emulator screen;
-  screen.feed(run.out);
-  EXPECT_TRUE(screen.matches(model_after(GetParam().model_keys).screen, false));
+  screen.feed(run.output);
+  EXPECT_TRUE(matches(screen, model_after(GetParam().model_keys).screen, false));
   EXPECT_EQ(screen.cursor(), GetParam().cursor);
 }
 
