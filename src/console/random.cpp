@@ -13,10 +13,6 @@ double seconds_since_midnight() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
 }
 
-ClockRandom::ClockRandom(std::optional<std::uint32_t> fixed_seed) : fixed_seed_(fixed_seed) {
-  if (fixed_seed_) engine_.seed(*fixed_seed_);
-}
-
 void ClockRandom::seed_random() {
   if (fixed_seed_) {
     engine_.seed(*fixed_seed_);

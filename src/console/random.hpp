@@ -20,12 +20,11 @@ constexpr double unit_from_bits(std::uint32_t bits) {
   return static_cast<double>(bits >> 8) * (1.0 / 16777216.0);
 }
 
-// The game's own source, seeded from the time of day; or, given a fixed seed, from that seed at
-// the start and at every reseed, so that the same seed and the same lines replay a game draw for
-// draw.
+// The game's own source, seeded from the time of day, or from a fixed seed that replays a game.
 class ClockRandom final : public RandomSource {
  public:
-  explicit ClockRandom(std::optional<std::uint32_t> fixed_seed = std::nullopt);
+  explicit ClockRandom(std::optional<std::uint32_t> fixed_seed = std::nullopt)
+      : fixed_seed_(fixed_seed) {}
   double random_unit() override { return unit_from_bits(static_cast<std::uint32_t>(engine_())); }
   void seed_random() override;
 

@@ -113,16 +113,18 @@ TEST(Random, AFixedSeedReplaysItsDrawsAtEveryReseed) {
     for (double& value : values) value = random.random_unit();
     return values;
   };
+  // Each new game from the title reseeds.
   ClockRandom seeded(1234);
+  seeded.seed_random();
   const std::vector<double> first = draws(seeded);
-  seeded.seed_random();  // a new game from the title
-  EXPECT_EQ(draws(seeded), first);
   seeded.seed_random();
   EXPECT_EQ(draws(seeded), first);
 
   ClockRandom again(1234);
+  again.seed_random();
   EXPECT_EQ(draws(again), first);
   ClockRandom other(1235);
+  other.seed_random();
   EXPECT_NE(draws(other), first);
 }
 
@@ -130,6 +132,7 @@ TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
   // The standard Mersenne Twister's first outputs for this seed; a shared seed and the browser
   // edition depend on them never changing.
   ClockRandom random(0);
+  random.seed_random();
   EXPECT_EQ(random.random_unit(), unit_from_bits(2357136044u));
   EXPECT_EQ(random.random_unit(), unit_from_bits(2546248239u));
   ClockRandom top(4294967295u);
