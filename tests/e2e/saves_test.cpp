@@ -2,7 +2,6 @@
 // killed, discarded at the end of a game, and never lost when it cannot be written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/model.hpp"
 #include "e2e/play.hpp"
@@ -49,13 +49,12 @@ class SaveFolder {
     return text.str();
   }
   // The game finishes a save in a thread of its own, a moment after the room is drawn; a player
-  // who closes the terminal that moment loses that room. These tests wait out the moment.
-  bool wait_for_save(const std::string& holding = "") const {
-    for (int tries = 0; tries < 3000; ++tries) {
-      if (has("saved-game") && bytes("saved-game").find(holding) != std::string::npos) return true;
-      ::usleep(10'000);
-    }
-    return false;
+  // who closes the terminal that moment loses that room. These tests wait out the moment, while
+  // the game's output keeps being read.
+  bool wait_for_save(PtySession& game, const std::string& holding = "") const {
+    return game.wait_for([&] {
+      return has("saved-game") && bytes("saved-game").find(holding) != std::string::npos;
+    });
   }
 
  private:
@@ -65,7 +64,7 @@ class SaveFolder {
 void play_to_the_locked_door(PtySession& game, const SaveFolder& folder) {
   game.type(to_the_locked_door);
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_locked_door).screen));
-  ASSERT_TRUE(folder.wait_for_save("\nroom 20\n"));
+  ASSERT_TRUE(folder.wait_for_save(game, "\nroom 20\n"));
 }
 
 struct Leaving {
@@ -135,10 +134,32 @@ TEST(TheEndOfAGame, LeavesNoSave) {
     SCOPED_TRACE("a death in battle");
     PtySession game(folder.launch());
     ASSERT_TRUE(walk_into_a_battle(game));
-    ASSERT_TRUE(folder.wait_for_save());
+    ASSERT_TRUE(folder.wait_for_save(game));
     ASSERT_TRUE(lose_the_battle(game));
     EXPECT_FALSE(folder.has("saved-game"));
   }
+}
+
+TEST(TheVictory, LeavesNoSave) {
+  // The won game of the command-line tests: its seed, then its lines.
+  std::ifstream in(std::string(MUDFANGS_E2E_DATA) + "/won_game.txt");
+  std::string seed;
+  ASSERT_TRUE(std::getline(in, seed));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line + "\r");
+
+  SaveFolder folder;
+  Launch launch = folder.launch();
+  launch.args = {"--seed", seed};
+  PtySession game(launch);
+  const std::size_t half = lines.size() / 2;
+  for (std::size_t i = 0; i < half; ++i) game.type(lines[i]);
+  ASSERT_TRUE(folder.wait_for_save(game));  // saved on the way
+  for (std::size_t i = half; i < lines.size(); ++i) game.type(lines[i]);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.screen().dump();
+  EXPECT_TRUE(game.wait_for_text("----------THE END----------"));
+  EXPECT_FALSE(folder.has("saved-game"));
 }
 
 TEST(ASecondCopy, PlaysWithoutSavingAndSaysSoOnce) {
@@ -177,7 +198,7 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
     PtySession game(folder.launch());
     game.type(to_the_big_room);
     ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
-    ASSERT_TRUE(folder.wait_for_save("\nroom 15\n"));
+    ASSERT_TRUE(folder.wait_for_save(game, "\nroom 15\n"));
     game.send_signal(SIGKILL);
     ASSERT_TRUE(game.wait_exit());
   }
