@@ -76,12 +76,7 @@ void file_save(benchmark::State& bench_state, bool whole) {
     if (store.claim(reason) != SaveStore::Claim::ours) {
       bench_state.SkipWithError(reason.c_str());
     } else {
-      GameState state;
-      state.room = 3;
-      state.level = 1;
-      state.hp = 30;
-      state.encounter_at = 7;
-      state.passage_location = 2;
+      GameState state{.room = 3, .level = 1, .hp = 30, .encounter_at = 7, .passage_location = 2};
       const std::string texts[] = {write_save(state), (state.steps = 1, write_save(state))};
       int next = 0;
       for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)

@@ -10,13 +10,7 @@ namespace mudfangs::testing {
 
 // A state as a room of a new game would leave it.
 inline GameState in_room(int room, int level = 1, int hp = 30) {
-  GameState state;
-  state.room = room;
-  state.level = level;
-  state.hp = hp;
-  state.encounter_at = 5;
-  state.passage_location = 1;
-  return state;
+  return {.room = room, .level = level, .hp = hp, .encounter_at = 5, .passage_location = 1};
 }
 
 // A game well under way in the castle wing, every field away from its new-game value.
