@@ -65,9 +65,9 @@ void room_redraw_saving(benchmark::State& bench_state, Display display) {
 BENCHMARK_CAPTURE(room_redraw_saving, virtual, Display::none);
 BENCHMARK_CAPTURE(room_redraw_saving, ansi, Display::ansi);
 
-// One save to a file: what the game waits for (the new file written), and all of it (synced,
-// renamed over the save, the folder synced), which the store's own thread does.
-void file_save(benchmark::State& bench_state, bool whole) {
+// One save to a file, all of it: written to saved-game.new, synced, renamed over the save, the
+// folder synced. The game waits for each step.
+void file_save(benchmark::State& bench_state) {
   char pattern[] = "/tmp/mudfangs-bench-XXXXXX";
   if (!::mkdtemp(pattern)) return bench_state.SkipWithError("no temporary folder");
   {
@@ -81,20 +81,12 @@ void file_save(benchmark::State& bench_state, bool whole) {
       int next = 0;
       for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         if (store.save(texts[next ^= 1])) bench_state.SkipWithError("the save failed");
-        if (whole) {
-          store.flush();
-        } else {
-          bench_state.PauseTiming();
-          store.flush();
-          bench_state.ResumeTiming();
-        }
       }
     }
   }
   std::filesystem::remove_all(pattern);
 }
-BENCHMARK_CAPTURE(file_save, game_waits, false)->UseRealTime();
-BENCHMARK_CAPTURE(file_save, whole, true)->UseRealTime();
+BENCHMARK(file_save)->UseRealTime();
 
 // The saves of the won game: one for each room drawn whose state changed since the last.
 void whole_game_saves(benchmark::State& bench_state) {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -18,8 +17,7 @@ namespace {
 constexpr std::size_t largest_save = std::size_t{64} * 1024;
 
 std::string failure_text(int error) {
-  char buffer[128];
-  return ::strerror_r(error, buffer, sizeof buffer);  // the GNU form, which returns the text
+  return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): the game has one thread
 }
 
 // Creates each missing folder of the path with mode 0700; folders that exist keep their mode.
@@ -61,18 +59,6 @@ FileStore::FileStore(std::string folder, std::string reason)
     : folder_(std::move(folder)), reason_(std::move(reason)) {}
 
 FileStore::~FileStore() {
-  if (thread_.joinable()) {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();  // the last save is finished first
-  }
-  if (spare_fd_ >= 0) {
-    ::close(spare_fd_);
-    ::unlink(path(new_file_name).c_str());
-  }
   if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
@@ -115,7 +101,6 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
 }
 
 SaveStore::Loaded FileStore::load() {
-  settle();
   const int fd = ::open(path(save_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return {};
@@ -142,64 +127,15 @@ SaveStore::Loaded FileStore::load() {
 }
 
 StoreFailure FileStore::save(std::string_view text) {
-  std::unique_lock lock(mutex_);
-  StoreFailure failure = std::exchange(failure_, std::nullopt);
-  if (busy_) {
-    queued_ = std::string(text);
-    return failure;
-  }
-  // The thread is idle, so the new file is this thread's to write: the one the thread opened
-  // after the last save, or one opened now.
-  int fd = std::exchange(spare_fd_, -1);
-  lock.unlock();
-  StoreFailure written;
-  if (fd < 0) fd = open_new(written);
-  if (fd >= 0) written = fill(fd, text);
-  if (written) return written;
-  if (!thread_.joinable()) {
-    // Signals are the game's own: they must interrupt its reads, never this thread's syncs.
-    sigset_t all;
-    sigset_t before;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &before);
-    thread_ = std::thread([this] { work(); });
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  }
-  lock.lock();
-  written_fd_ = fd;
-  busy_ = true;
-  lock.unlock();
-  changed_.notify_all();
-  return failure;
-}
-
-// Creates saved-game.new afresh; the open file, or -1 and why.
-int FileStore::open_new(StoreFailure& failure) const {
   const std::string temporary = path(new_file_name);
-  // Only a copy holding the lock writes here, and never two saves at once, so a file left under
-  // this name is from a copy that died while saving.
+  // Only a copy holding the lock writes here, so a file left under this name is from a copy
+  // that died while saving.
   ::unlink(temporary.c_str());
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) failure = failure_text(errno);
-  return fd;
-}
-
-// Writes the text into the new file; on failure the file is gone.
-StoreFailure FileStore::fill(int fd, std::string_view text) const {
+  if (fd < 0) return failure_text(errno);
   StoreFailure failure = write_all(fd, text);
-  if (failure) {
-    ::close(fd);
-    ::unlink(path(new_file_name).c_str());
-  }
-  return failure;
-}
-
-// Syncs the written file, renames it over the save and syncs the folder.
-StoreFailure FileStore::finish(int fd) const {
-  const std::string temporary = path(new_file_name);
-  StoreFailure failure;
-  if (::fsync(fd) != 0) failure = failure_text(errno);
+  if (!failure && ::fsync(fd) != 0) failure = failure_text(errno);
   if (::close(fd) != 0 && !failure) failure = failure_text(errno);
   if (!failure && ::rename(temporary.c_str(), path(save_file_name).c_str()) != 0) {
     failure = failure_text(errno);
@@ -211,65 +147,12 @@ StoreFailure FileStore::finish(int fd) const {
   return sync_folder();
 }
 
-void FileStore::work() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return written_fd_ >= 0 || queued_ || stopping_; });
-    StoreFailure failure;
-    if (written_fd_ >= 0) {
-      const int fd = std::exchange(written_fd_, -1);
-      lock.unlock();
-      failure = finish(fd);
-      lock.lock();
-    } else if (queued_) {
-      const std::string text = std::move(*queued_);
-      queued_.reset();
-      int fd = std::exchange(spare_fd_, -1);
-      lock.unlock();
-      if (fd < 0) fd = open_new(failure);
-      if (fd >= 0) failure = fill(fd, text);
-      if (!failure) failure = finish(fd);
-      lock.lock();
-    } else {
-      return;  // stopping, with nothing left to write
-    }
-    if (failure) failure_ = failure;
-    if (spare_fd_ < 0 && written_fd_ < 0 && !queued_ && !stopping_) {
-      // The next save only has to write: creating the file is the slow part on the game's side.
-      // Where it cannot be created, the next save finds out why for itself.
-      lock.unlock();
-      StoreFailure ignored;
-      const int spare = open_new(ignored);
-      lock.lock();
-      spare_fd_ = spare;
-    }
-    busy_ = written_fd_ >= 0 || queued_.has_value();
-    changed_.notify_all();
-  }
-}
-
-void FileStore::flush() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !busy_; });
-}
-
-// Drops a save still waiting and lets the one under way finish, so nothing lands after this.
-void FileStore::settle() {
-  {
-    const std::lock_guard lock(mutex_);
-    queued_.reset();
-  }
-  flush();
-}
-
 StoreFailure FileStore::remove() {
-  settle();
   if (::unlink(path(save_file_name).c_str()) != 0 && errno != ENOENT) return failure_text(errno);
   return sync_folder();
 }
 
 StoreFailure FileStore::keep_bad() {
-  settle();
   if (::rename(path(save_file_name).c_str(), path(bad_file_name).c_str()) != 0) {
     return failure_text(errno);
   }

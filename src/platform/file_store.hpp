@@ -1,10 +1,6 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 
 #include "save/store.hpp"
 
@@ -18,11 +14,9 @@ std::string state_folder(const char* xdg_state_home, const char* home, std::stri
 // The saved game as a file, saved-game, in its folder, beside saved-game.lock (held with flock
 // while the game runs) and, after a bad save, saved-game.bad.
 //
-// A save is written to saved-game.new at once, so a full disk or a folder that refuses it is
-// known at the prompt it was made for; syncing it, renaming it over the save, syncing the folder
-// and opening the next saved-game.new then go on in a thread of their own while the game plays. A
-// save made while that thread is still busy waits for it, and only the latest such one is written.
-// A failure there is returned by the next save. Everything else waits until no save is under way.
+// A save is whole on disk when `save` returns: written to saved-game.new, synced, renamed over
+// saved-game and the folder synced, so a full disk or a folder that refuses it is told at the
+// prompt it was made for.
 class FileStore final : public SaveStore {
  public:
   // An empty folder is one that could not be found; `reason` then says why.
@@ -39,32 +33,14 @@ class FileStore final : public SaveStore {
   StoreFailure remove() override;
   StoreFailure keep_bad() override;
 
-  // Waits until every save made so far is on disk.
-  void flush();
-
   std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
 
  private:
-  int open_new(StoreFailure& failure) const;
-  StoreFailure fill(int fd, std::string_view text) const;
-  StoreFailure finish(int fd) const;
   StoreFailure sync_folder() const;
-  void work();
-  void settle();
 
   std::string folder_;
   std::string reason_;
   int lock_fd_ = -1;
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int written_fd_ = -1;                // saved-game.new, written, for the thread to finish
-  int spare_fd_ = -1;                  // saved-game.new, opened empty for the next save
-  std::optional<std::string> queued_;  // the latest save made while the thread was busy
-  bool busy_ = false;
-  bool stopping_ = false;
-  StoreFailure failure_;  // of the thread's last save, until the next save returns it
-  std::thread thread_;
 };
 
 inline constexpr std::string_view save_file_name = "saved-game";

@@ -48,13 +48,10 @@ class SaveFolder {
     text << in.rdbuf();
     return text.str();
   }
-  // The game finishes a save in a thread of its own, a moment after the room is drawn; a player
-  // who closes the terminal that moment loses that room. These tests wait out the moment, while
-  // the game's output keeps being read.
-  bool wait_for_save(PtySession& game, const std::string& holding = "") const {
-    return game.wait_for([&] {
-      return has("saved-game") && bytes("saved-game").find(holding) != std::string::npos;
-    });
+  // A room's save is on disk before the room is drawn, so once its screen is seen there is
+  // nothing to wait for.
+  bool holds(const std::string& text = "") const {
+    return has("saved-game") && bytes("saved-game").find(text) != std::string::npos;
   }
 
  private:
@@ -64,7 +61,7 @@ class SaveFolder {
 void play_to_the_locked_door(PtySession& game, const SaveFolder& folder) {
   game.type(to_the_locked_door);
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_locked_door).screen));
-  ASSERT_TRUE(folder.wait_for_save(game, "\nroom 20\n"));
+  ASSERT_TRUE(folder.holds("\nroom 20\n"));
 }
 
 struct Leaving {
@@ -134,7 +131,7 @@ TEST(TheEndOfAGame, LeavesNoSave) {
     SCOPED_TRACE("a death in battle");
     PtySession game(folder.launch());
     ASSERT_TRUE(walk_into_a_battle(game));
-    ASSERT_TRUE(folder.wait_for_save(game));
+    ASSERT_TRUE(folder.holds());
     ASSERT_TRUE(lose_the_battle(game));
     EXPECT_FALSE(folder.has("saved-game"));
   }
@@ -154,7 +151,7 @@ TEST(TheVictory, LeavesNoSave) {
   PtySession game(launch);
   const std::size_t half = lines.size() / 2;
   for (std::size_t i = 0; i < half; ++i) game.type(lines[i]);
-  ASSERT_TRUE(folder.wait_for_save(game));  // saved on the way
+  ASSERT_TRUE(game.wait_for([&] { return folder.holds(); }));  // saved on the way
   for (std::size_t i = half; i < lines.size(); ++i) game.type(lines[i]);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.screen().dump();
@@ -215,7 +212,7 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
     PtySession game(folder.launch());
     game.type(to_the_big_room);
     ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
-    ASSERT_TRUE(folder.wait_for_save(game, "\nroom 15\n"));
+    ASSERT_TRUE(folder.holds("\nroom 15\n"));
     game.send_signal(SIGKILL);
     ASSERT_TRUE(game.wait_exit());
   }
@@ -233,6 +230,7 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   game.type("s\r");  // the locked door, changed again, and not told again
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
+  EXPECT_FALSE(folder.has("saved-game.new"));  // a half-written one is not left behind
 }
 
 INSTANTIATE_TEST_SUITE_P(FullOrReadOnly, ADiskThatFails,

@@ -119,11 +119,6 @@ struct Saving {
   Bench bench;
 
   Saving() { bench.game.saved_game = &saved; }
-  // Runs the scenes, then waits for their saves to reach the disk.
-  void run(Scene first, Scene stop = {}) {
-    bench.run(first, stop);
-    store.flush();
-  }
   std::string file(std::string_view name) const { return store.path(name); }
   bool exists(std::string_view name) const { return std::filesystem::exists(file(name)); }
   // A saved game on disk, as an earlier run would have left it.
@@ -210,7 +205,7 @@ TEST(Saving, HappensAsEachRoomIsDrawnAndOnlyWhenTheStateChanged) {
   Saving s;
   // The title, the story, the cell (its letter, then the key), then two rooms and a redraw.
   s.bench.type({"1", "", "", "x", "", "t", "", "w", "n", "X"});
-  s.run(start_of_play);
+  s.bench.run(start_of_play);
   // The cell thrice (the letter is torn off as it is first drawn, so it is in the second save
   // with the key), then rooms 2 and 3; the redraw of room 3 changed nothing.
   EXPECT_EQ(s.saved.saves(), 5);
@@ -225,7 +220,7 @@ TEST(Saving, WritesAFileOnlyItsOwnerCanReadInAFolderOnlyItsOwnerCanOpen) {
   Saving s;
   ::umask(022);
   s.bench.type({"1", "", ""});
-  s.run(start_of_play);
+  s.bench.run(start_of_play);
   struct stat info {};
   ASSERT_EQ(::stat(s.folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700U);
@@ -239,39 +234,38 @@ TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACras
   ::chmod(s.folder.c_str(), 0750);
   write_file(s.file(new_file_name), "half a sa");
   s.bench.type({"1", "", ""});
-  s.run(start_of_play);
+  s.bench.run(start_of_play);
   EXPECT_TRUE(read_save(read_file(s.file(save_file_name))).state);
   struct stat info {};
   ASSERT_EQ(::stat(s.folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0750U);
 }
 
-TEST(TheFileStore, WritesTheLatestOfQuickSavesNothingAfterARemoveAndCleansUpAtTheEnd) {
+TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
   testing::TempFolder home;
-  const std::string folder = home / "mudfangs";
-  {
-    FileStore store(folder);
-    std::string reason;
-    ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
-    for (int steps = 0; steps < 5; ++steps) {
-      GameState state = in_room(3);
-      state.steps = steps;
-      EXPECT_FALSE(store.save(write_save(state)));
-    }
-    store.flush();
-    GameState last = in_room(3);
-    last.steps = 4;
-    EXPECT_EQ(read_file(store.path(save_file_name)), write_save(last));
-
-    EXPECT_FALSE(store.save(write_save(in_room(2))));
-    EXPECT_FALSE(store.save(write_save(in_room(3))));
-    EXPECT_FALSE(store.remove());
-    store.flush();
-    EXPECT_FALSE(std::filesystem::exists(store.path(save_file_name)));
-    EXPECT_FALSE(store.save(write_save(in_room(5))));
+  FileStore store(home / "mudfangs");
+  std::string reason;
+  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+  for (const int room : {3, 2, 5}) {
+    const std::string text = write_save(in_room(room));
+    EXPECT_FALSE(store.save(text));
+    EXPECT_EQ(read_file(store.path(save_file_name)), text);
+    EXPECT_FALSE(std::filesystem::exists(store.path(new_file_name)));
   }
-  EXPECT_EQ(read_file(folder + "/saved-game"), write_save(in_room(5)));  // finished at the end
-  EXPECT_FALSE(std::filesystem::exists(folder + "/saved-game.new"));
+  EXPECT_FALSE(store.remove());
+  EXPECT_FALSE(std::filesystem::exists(store.path(save_file_name)));
+}
+
+TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
+  testing::TempFolder home;
+  FileStore store(home / "mudfangs");
+  std::string reason;
+  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+  // A folder in the save's place, with something in it, cannot be renamed over.
+  std::filesystem::create_directories(store.path(save_file_name) + "/in-the-way");
+  EXPECT_EQ(store.save(write_save(in_room(3))), std::string("Is a directory"));
+  EXPECT_FALSE(std::filesystem::exists(store.path(new_file_name)));
+  EXPECT_TRUE(std::filesystem::exists(store.path(save_file_name) + "/in-the-way"));
 }
 
 TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
@@ -332,7 +326,6 @@ TEST(TheEndOfAGame, LeavesNoSave) {
     Saving s;
     s.saved.start();
     s.saved.keep(in_room(3));
-    s.store.flush();
     ASSERT_TRUE(s.exists(save_file_name)) << c.name;
     s.bench.state() = in_room(3);
     s.bench.type(c.keys);
@@ -386,7 +379,6 @@ TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   Saving first;
   first.saved.start();
   first.saved.keep(in_room(2));
-  first.store.flush();
   const std::string before = read_file(first.file(save_file_name));
 
   FileStore same_folder(first.folder);
