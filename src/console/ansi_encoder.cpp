@@ -1,13 +1,16 @@
 #include "console/ansi_encoder.hpp"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 namespace mudfangs {
 namespace {
 
-constexpr std::array<int, 16> ansi_colour{30, 34, 32, 36, 31, 35, 33, 37,
-                                          90, 94, 92, 96, 91, 95, 93, 97};
+// The palette's order (black, blue, green, cyan, red, ...) against ANSI's foreground codes.
+constexpr std::array<std::string_view, 16> colour_sequence{
+    "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[37m",
+    "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m", "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m"};
 
 // Bounds the buffer however much input is piped in between two reads.
 constexpr std::size_t send_at = 1 << 13;
@@ -63,9 +66,18 @@ void AnsiEncoder::move_to(int row, int col) {
   if (term_row_ != 0 && row == term_row_ + 1 && row <= text_rows && col == 1) {
     out_ += "\r\n";
   } else {
-    char sequence[32];
-    std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, col);
-    out_ += sequence;
+    // Formatted straight into the buffer: "\x1b[" row ";" col "H" takes at most 10 bytes.
+    const std::size_t start = out_.size();
+    out_.resize(start + 16);
+    char* const last = out_.data() + out_.size();
+    char* end = out_.data() + start;
+    *end++ = '\x1b';
+    *end++ = '[';
+    end = std::to_chars(end, last, row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, last, col).ptr;
+    *end++ = 'H';
+    out_.resize(static_cast<std::size_t>(end - out_.data()));
   }
   term_row_ = row;
   term_col_ = col;
@@ -73,9 +85,7 @@ void AnsiEncoder::move_to(int row, int col) {
 
 void AnsiEncoder::use_colour(std::uint8_t colour) {
   if (colour == term_colour_) return;
-  char sequence[8];
-  std::snprintf(sequence, sizeof sequence, "\x1b[%dm", ansi_colour[colour & 15]);
-  out_ += sequence;
+  out_ += colour_sequence[colour & 15];
   term_colour_ = colour;
 }
 

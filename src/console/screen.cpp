@@ -1,11 +1,24 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mudfangs {
 
+void Screen::fill_rows(int first, int count, std::uint8_t colour) {
+  if (count <= 0) return;
+  // One row by a loop the compiler vectorises, the others copied from it.
+  Cell* const start = &cells_[index(first, 1)];
+  std::fill_n(start, screen_cols, Cell{' ', colour});
+  for (int row = 1; row < count; ++row) {
+    std::memcpy(start + row * screen_cols, start, sizeof(Cell) * screen_cols);
+  }
+}
+
 void Screen::clear() {
-  for (auto& row : cells_) row.fill(Cell{' ', colour_});
+  fill_rows(1, colour_ == blank_colour_ ? used_rows_ : screen_rows, colour_);
+  used_rows_ = 0;
+  blank_colour_ = colour_;
   row_ = 1;
   col_ = 1;
   if (listener_) listener_->on_clear(colour_);
@@ -30,13 +43,14 @@ void Screen::write(std::string_view text) {
     const std::size_t room = static_cast<std::size_t>(screen_cols - col_ + 1);
     const std::size_t length = std::min(room, text.size());
     std::array<char, screen_cols> run;
-    auto& cells = cells_[row_ - 1];
+    std::memcpy(run.data(), text.data(), length);
+    // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
     for (std::size_t i = 0; i < length; ++i) {
-      // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
-      const char ch = text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
-      run[i] = ch;
-      cells[static_cast<std::size_t>(col_ - 1) + i] = Cell{ch, colour_};
+      if (run[i] < ' ' || run[i] > '~') run[i] = '?';
     }
+    Cell* const cells = &cells_[index(row_, col_)];
+    for (std::size_t i = 0; i < length; ++i) cells[i] = Cell{run[i], colour_};
+    used_rows_ = std::max(used_rows_, row_);
     if (listener_) listener_->on_text(row_, col_, colour_, std::string_view(run.data(), length));
     text.remove_prefix(length);
     col_ += static_cast<int>(length);
@@ -55,8 +69,13 @@ void Screen::next_row() {
     ++row_;
     return;
   }
-  std::move(cells_.begin() + 1, cells_.begin() + text_rows, cells_.begin());
-  cells_[text_rows - 1].fill(Cell{' ', colour_});
+  std::memmove(&cells_[index(1, 1)], &cells_[index(2, 1)],
+               sizeof(Cell) * screen_cols * (text_rows - 1));
+  fill_rows(text_rows, 1, colour_);
+  // Rows 1 to 24 moved up one, and the fresh row 24 is blank in the current colour.
+  if (used_rows_ < screen_rows) {
+    used_rows_ = colour_ == blank_colour_ ? std::max(used_rows_ - 1, 0) : text_rows;
+  }
   row_ = text_rows;
   if (listener_) listener_->on_scroll();
 }
@@ -70,22 +89,25 @@ void Screen::erase_back() {
   } else {
     return;
   }
-  cells_[row_ - 1][col_ - 1] = Cell{' ', colour_};
+  cells_[index(row_, col_)] = Cell{' ', colour_};
+  used_rows_ = std::max(used_rows_, row_);
   if (listener_) listener_->on_text(row_, col_, colour_, " ");
 }
 
 std::string Screen::text(int row) const {
-  std::string line;
-  for (const Cell& cell : cells_[row - 1]) line += cell.ch;
-  line.erase(line.find_last_not_of(' ') + 1);
+  const Cell* const cells = &cells_[index(row, 1)];
+  int width = screen_cols;
+  while (width > 0 && cells[width - 1].ch == ' ') --width;
+  std::string line(static_cast<std::size_t>(width), ' ');
+  for (int col = 0; col < width; ++col) line[static_cast<std::size_t>(col)] = cells[col].ch;
   return line;
 }
 
 int Screen::last_used_row() const {
-  for (int row = screen_rows; row >= 1; --row) {
-    for (const Cell& cell : cells_[row - 1]) {
-      if (cell.ch != ' ') return row;
-    }
+  for (int row = used_rows_; row >= 1; --row) {
+    const Cell* const cells = &cells_[index(row, 1)];
+    if (std::any_of(cells, cells + screen_cols, [](const Cell& cell) { return cell.ch != ' '; }))
+      return row;
   }
   return 0;
 }

@@ -43,7 +43,7 @@ class Screen {
   // Steps the cursor back one cell, across a row break if need be, and blanks that cell.
   void erase_back();
 
-  const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
+  const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
   int row() const { return row_; }
   int col() const { return col_; }
   std::uint8_t colour() const { return colour_; }
@@ -53,9 +53,17 @@ class Screen {
   int last_used_row() const;
 
  private:
+  static std::size_t index(int row, int col) {
+    return static_cast<std::size_t>((row - 1) * screen_cols + (col - 1));
+  }
+  void fill_rows(int first, int count, std::uint8_t colour);
   void next_row();
 
-  std::array<std::array<Cell, screen_cols>, screen_rows> cells_{};
+  std::array<Cell, screen_rows * screen_cols> cells_{};
+  // Every row below used_rows_ holds only blanks in blank_colour_: a clear refills just the rows
+  // above it, and the last used row is found without looking at the rest.
+  int used_rows_ = 0;
+  std::uint8_t blank_colour_ = 7;
   int row_ = 1;
   int col_ = 1;
   std::uint8_t colour_ = 7;
