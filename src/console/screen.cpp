@@ -5,13 +5,23 @@
 
 namespace mudfangs {
 
+namespace {
+
+// A blank row in each colour, copied in rather than filled cell by cell.
+constexpr auto blank_rows = [] {
+  std::array<std::array<Cell, screen_cols>, 16> rows{};
+  for (std::size_t colour = 0; colour < rows.size(); ++colour) {
+    rows[colour].fill(Cell{' ', static_cast<std::uint8_t>(colour)});
+  }
+  return rows;
+}();
+
+}  // namespace
+
 void Screen::fill_rows(int first, int count, std::uint8_t colour) {
-  if (count <= 0) return;
-  // One row by a loop the compiler vectorises, the others copied from it.
-  Cell* const start = &cells_[index(first, 1)];
-  std::fill_n(start, screen_cols, Cell{' ', colour});
-  for (int row = 1; row < count; ++row) {
-    std::memcpy(start + row * screen_cols, start, sizeof(Cell) * screen_cols);
+  const auto& blank = blank_rows[colour & 15];
+  for (int row = first; row < first + count; ++row) {
+    std::memcpy(&cells_[index(row, 1)], blank.data(), sizeof blank);
   }
 }
 
@@ -46,7 +56,8 @@ void Screen::write(std::string_view text) {
     std::memcpy(run.data(), text.data(), length);
     // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
     for (std::size_t i = 0; i < length; ++i) {
-      if (run[i] < ' ' || run[i] > '~') run[i] = '?';
+      const char ch = run[i];
+      run[i] = ch >= ' ' && ch <= '~' ? ch : '?';
     }
     Cell* const cells = &cells_[index(row_, col_)];
     for (std::size_t i = 0; i < length; ++i) cells[i] = Cell{run[i], colour_};
