@@ -5,24 +5,12 @@
 
 namespace mudfangs {
 
-namespace {
-
-// A blank row in each colour, copied in rather than filled cell by cell.
-constexpr auto blank_rows = [] {
-  std::array<std::array<Cell, screen_cols>, 16> rows{};
-  for (std::size_t colour = 0; colour < rows.size(); ++colour) {
-    rows[colour].fill(Cell{' ', static_cast<std::uint8_t>(colour)});
-  }
-  return rows;
-}();
-
-}  // namespace
-
 void Screen::fill_rows(int first, int count, std::uint8_t colour) {
-  const auto& blank = blank_rows[colour & 15];
-  for (int row = first; row < first + count; ++row) {
-    std::memcpy(&cells_[index(row, 1)], blank.data(), sizeof blank);
-  }
+  if (count <= 0) return;
+  const std::size_t start = index(first, 1);
+  const auto cells = static_cast<std::size_t>(count * screen_cols);
+  std::memset(&chars_[start], ' ', cells);
+  std::memset(&colours_[start], colour, cells);
 }
 
 void Screen::clear() {
@@ -52,17 +40,16 @@ void Screen::write(std::string_view text) {
     // The part that fits on the cursor's row, told to the listener as one run.
     const std::size_t room = static_cast<std::size_t>(screen_cols - col_ + 1);
     const std::size_t length = std::min(room, text.size());
-    std::array<char, screen_cols> run;
-    std::memcpy(run.data(), text.data(), length);
-    // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
+    const std::size_t start = index(row_, col_);
+    char* const chars = &chars_[start];
     for (std::size_t i = 0; i < length; ++i) {
-      const char ch = run[i];
-      run[i] = ch >= ' ' && ch <= '~' ? ch : '?';
+      // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
+      const char ch = text[i];
+      chars[i] = ch >= ' ' && ch <= '~' ? ch : '?';
     }
-    Cell* const cells = &cells_[index(row_, col_)];
-    for (std::size_t i = 0; i < length; ++i) cells[i] = Cell{run[i], colour_};
-    used_rows_ = std::max(used_rows_, row_);
-    if (listener_) listener_->on_text(row_, col_, colour_, std::string_view(run.data(), length));
+    std::memset(&colours_[start], colour_, length);
+    use_row(row_);
+    if (listener_) listener_->on_text(row_, col_, colour_, std::string_view(chars, length));
     text.remove_prefix(length);
     col_ += static_cast<int>(length);
     if (col_ > screen_cols) next_row();
@@ -80,8 +67,9 @@ void Screen::next_row() {
     ++row_;
     return;
   }
-  std::memmove(&cells_[index(1, 1)], &cells_[index(2, 1)],
-               sizeof(Cell) * screen_cols * (text_rows - 1));
+  constexpr std::size_t moved = screen_cols * (text_rows - 1);
+  std::memmove(&chars_[index(1, 1)], &chars_[index(2, 1)], moved);
+  std::memmove(&colours_[index(1, 1)], &colours_[index(2, 1)], moved);
   fill_rows(text_rows, 1, colour_);
   // Rows 1 to 24 moved up one, and the fresh row 24 is blank in the current colour.
   if (used_rows_ < screen_rows) {
@@ -100,25 +88,23 @@ void Screen::erase_back() {
   } else {
     return;
   }
-  cells_[index(row_, col_)] = Cell{' ', colour_};
-  used_rows_ = std::max(used_rows_, row_);
+  chars_[index(row_, col_)] = ' ';
+  colours_[index(row_, col_)] = colour_;
+  use_row(row_);
   if (listener_) listener_->on_text(row_, col_, colour_, " ");
 }
 
 std::string Screen::text(int row) const {
-  const Cell* const cells = &cells_[index(row, 1)];
-  int width = screen_cols;
-  while (width > 0 && cells[width - 1].ch == ' ') --width;
-  std::string line(static_cast<std::size_t>(width), ' ');
-  for (int col = 0; col < width; ++col) line[static_cast<std::size_t>(col)] = cells[col].ch;
-  return line;
+  const char* const chars = &chars_[index(row, 1)];
+  std::size_t width = screen_cols;
+  while (width > 0 && chars[width - 1] == ' ') --width;
+  return std::string(chars, width);
 }
 
 int Screen::last_used_row() const {
   for (int row = used_rows_; row >= 1; --row) {
-    const Cell* const cells = &cells_[index(row, 1)];
-    if (std::any_of(cells, cells + screen_cols, [](const Cell& cell) { return cell.ch != ' '; }))
-      return row;
+    const char* const chars = &chars_[index(row, 1)];
+    if (std::any_of(chars, chars + screen_cols, [](char ch) { return ch != ' '; })) return row;
   }
   return 0;
 }
