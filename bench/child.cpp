@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -42,6 +44,29 @@ Usage reap(pid_t pid, double started) {
                       static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
   usage.peak_rss_kib = used.ru_maxrss;
   return usage;
+}
+
+// The program's own peak resident memory so far, 0 when it cannot be read.
+long own_peak_rss_kib(pid_t pid) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) return 0;
+  long kib = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  }
+  std::fclose(status);
+  return kib;
+}
+
+// True when the program sleeps, as it does while it waits for input.
+bool sleeping(pid_t pid) {
+  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (stat == nullptr) return false;
+  char state = 0;
+  const bool read = std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1;
+  std::fclose(stat);
+  return read && state == 'S';
 }
 
 }  // namespace
@@ -137,6 +162,15 @@ Usage PtyChild::finish() {
   return reap(pid_, started_);
 }
 
+Usage PtyChild::stop() {
+  const long peak = own_peak_rss_kib(pid_);
+  ::kill(pid_, SIGKILL);
+  reaped_ = true;
+  Usage usage = reap(pid_, started_);
+  usage.peak_rss_kib = peak;
+  return usage;
+}
+
 void PtyChild::kill() {
   if (pid_ > 0 && !reaped_) {
     ::kill(pid_, SIGKILL);
@@ -147,19 +181,44 @@ void PtyChild::kill() {
 
 Usage run_piped(const std::vector<std::string>& command, const std::string& input,
                 const std::string& output) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) fail("pipe");
   const double started = seconds_now();
   const pid_t pid = ::fork();
   if (pid < 0) fail("fork");
   if (pid == 0) {
-    const int in = ::open(input.c_str(), O_RDONLY);
     const int out =
         ::open(output.empty() ? "/dev/null" : output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0) std::_Exit(126);
-    ::dup2(in, STDIN_FILENO);
+    if (out < 0) std::_Exit(126);
+    ::dup2(pipe_fds[0], STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
     exec(command);
   }
-  return reap(pid, started);
+  ::close(pipe_fds[0]);
+  const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);
+  for (std::size_t done = 0; done < input.size();) {
+    const ssize_t n = ::write(pipe_fds[1], input.data() + done, input.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;  // it stopped reading: it has ended
+    done += static_cast<std::size_t>(n);
+  }
+  // Everything is in; wait until it has all been read and the program sleeps in its next read.
+  long peak = 0;
+  for (int idle = 0; idle < 3;) {
+    int left = 0;
+    if (::ioctl(pipe_fds[1], FIONREAD, &left) != 0) break;
+    idle = left == 0 && sleeping(pid) ? idle + 1 : 0;
+    peak = own_peak_rss_kib(pid);
+    if (peak == 0) break;  // already gone
+    ::usleep(2000);
+  }
+  ::close(pipe_fds[1]);
+  std::signal(SIGPIPE, old_pipe);
+  Usage usage = reap(pid, started);
+  if (peak > 0) usage.peak_rss_kib = peak;
+  return usage;
 }
 
 }  // namespace mudfangs::bench

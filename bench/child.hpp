@@ -7,7 +7,9 @@
 
 namespace mudfangs::bench {
 
-// What a finished program cost: CPU time (user and system) and peak resident memory.
+// What a finished program cost: CPU time (user and system) and peak resident memory. The memory
+// is the program's own high-water mark, read while it still runs: wait4's figure would also count
+// the copy of the measuring process that the fork made before the exec.
 struct Usage {
   int status = -1;
   double cpu_seconds = 0;
@@ -32,6 +34,8 @@ class PtyChild {
   bool wait_for_quiet(int quiet_ms);
   // Reads to the end of the output and reaps the program.
   Usage finish();
+  // Ends the program at once and reaps it.
+  Usage stop();
   void kill();
   double started() const { return started_; }
   std::size_t received() const { return received_; }
@@ -45,8 +49,8 @@ class PtyChild {
   bool reaped_ = false;
 };
 
-// Runs the command with standard input from the file and standard output to `output`
-// (/dev/null when empty).
+// Runs the command with `input` piped into it and standard output to `output` (/dev/null when
+// empty); once it has read everything and waits for more, it is told the input has ended.
 Usage run_piped(const std::vector<std::string>& command, const std::string& input,
                 const std::string& output = {});
 

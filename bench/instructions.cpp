@@ -59,15 +59,11 @@ struct Temp {
 };
 
 long long piped(const std::string& game, const std::string& cycle, long cycles) {
-  Temp input("input");
   Temp log("callgrind");
-  {
-    std::ofstream out(input.path);
-    out << into_room;
-    for (long i = 0; i < cycles; ++i) out << cycle;
-    out << out_of_room;
-  }
-  const Usage run = run_piped(under_callgrind(game, log.path), input.path);
+  std::string input = into_room;
+  for (long i = 0; i < cycles; ++i) input += cycle;
+  input += out_of_room;
+  const Usage run = run_piped(under_callgrind(game, log.path), input);
   if (run.status != 0) throw std::runtime_error("the piped game ended with a failure");
   return collected(log.path);
 }
