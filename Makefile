@@ -59,20 +59,18 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
-# clang-format and clang-tidy over the whole tree, with the compile commands of the preset builds
-# that compile each part.
+# clang-format and clang-tidy over the whole tree, with the compile commands of the preset build
+# that compiles each part: PRESET:DIRECTORIES, the directories split by commas.
 LINT_DIRS := $(wildcard src tests bench fuzz)
+LINT_PARTS := debug:src,tests bench:bench fuzz:fuzz
 lint: deps
 	find $(LINT_DIRS) \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' -o -name '*.h' \) -print0 \
 	  | xargs -0 clang-format --dry-run --Werror
-	cmake --preset debug >/dev/null
-	run-clang-tidy -quiet -j $(JOBS) -p build/debug '^$(CURDIR)/(src|tests)/' >build/lint-debug.log 2>&1 \
-	  || { grep -E 'error:|warning:' build/lint-debug.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }
-	cmake --preset bench >/dev/null
-	run-clang-tidy -quiet -j $(JOBS) -p build/bench '^$(CURDIR)/bench/' >build/lint-bench.log 2>&1 \
-	  || { grep -E 'error:|warning:' build/lint-bench.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }
-	if [ -d fuzz ]; then \
-	  cmake --preset fuzz >/dev/null && \
-	  { run-clang-tidy -quiet -j $(JOBS) -p build/fuzz '^$(CURDIR)/fuzz/' >build/lint-fuzz.log 2>&1 \
-	    || { grep -E 'error:|warning:' build/lint-fuzz.log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }; }; \
-	fi
+	for part in $(LINT_PARTS); do \
+	  preset=$${part%%:*}; dirs=$${part#*:}; \
+	  [ -d "$${dirs%%,*}" ] || continue; \
+	  cmake --preset $$preset >/dev/null || exit 1; \
+	  log=build/lint-$$preset.log; \
+	  run-clang-tidy -quiet -j $(JOBS) -p build/$$preset "^$(CURDIR)/($$(echo $$dirs | tr , '|'))/" \
+	    >$$log 2>&1 || { grep -E 'error:|warning:' $$log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }; \
+	done

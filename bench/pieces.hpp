@@ -8,8 +8,8 @@
 
 #include "console/ansi_encoder.hpp"
 #include "console/console.hpp"
+#include "game/scene.hpp"
 #include "scripted.hpp"
-#include "world/scene.hpp"
 
 namespace mudfangs::bench {
 

@@ -46,8 +46,16 @@ constexpr std::array<int, 9> passage_room{0, 6, 15, 17, 3, 10, 2, 8, 13};
 // The candidate rooms in the order of GameState::passage_found.
 constexpr std::array<int, 8> passage_flag_rooms{2, 3, 6, 8, 10, 13, 15, 17};
 
-constexpr std::array<std::string_view, 6> puzzle_answers{"",     "seems", "lives",
-                                                         "cats", "down",  "peppers"};
+// The wall puzzle's prompts as they begin, and their words.
+struct PuzzleAnswer {
+  std::string_view prompt;
+  std::string_view word;
+};
+constexpr std::array<PuzzleAnswer, 5> puzzle_answers{{{"nothing is what it", "seems"},
+                                                      {"cats have 9", "lives"},
+                                                      {"eqyptians believed", "cats"},
+                                                      {"what goes up must come", "down"},
+                                                      {"peter piper picked", "peppers"}}};
 
 constexpr std::array<int, 7> most_hp{0, 30, 55, 90, 140, 200, 300};
 
@@ -117,9 +125,10 @@ std::string Pilot::decide() {
   const bool battle = (prompt.empty() && ends_with(above, "(q)uit the game?")) ||
                       (prompt == "?" && ends_with(above, "(q)uit the game."));
   if (battle) return battle_reply(state.room == 14);
-  if (state.room == 20 && state.puzzle_variant >= 1 && state.puzzle_variant <= 5 &&
-      screen.col() > 1 && !prompt.empty() && prompt != "?") {
-    return std::string(puzzle_answers[static_cast<std::size_t>(state.puzzle_variant)]);
+  if (state.room == 20 && above == "How would you like to arrange the letters in the slots?") {
+    for (const PuzzleAnswer& puzzle : puzzle_answers) {
+      if (starts_with(prompt, puzzle.prompt)) return std::string(puzzle.word);
+    }
   }
   if (prompt == "?") return room_command();
   stuck_at_ = prompt.empty() ? above : prompt;

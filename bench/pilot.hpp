@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/keyboard.hpp"
-#include "world/scene.hpp"
+#include "game/scene.hpp"
 
 namespace mudfangs::bench {
 

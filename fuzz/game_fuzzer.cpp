@@ -11,8 +11,8 @@
 #include "check.hpp"
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
-#include "world/scene.hpp"
 
 namespace {
 

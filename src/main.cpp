@@ -2,9 +2,9 @@
 
 #include "console/console.hpp"
 #include "console/random.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "platform/terminal.hpp"
-#include "world/scene.hpp"
 
 int main() {
   using namespace mudfangs;

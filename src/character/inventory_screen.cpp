@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "character/equipment.hpp"
-#include "character/lines.hpp"
 #include "world/common_scenes.hpp"
 
 namespace mudfangs {
@@ -58,14 +57,14 @@ constexpr std::array<ListEntry, 11> list_entries{{
 
 void print_entry(Console& console, const GameState& state, const ListEntry& entry) {
   if (entry.flag) {
-    if (state.*entry.flag) print_lines(console, entry.text);
+    if (state.*entry.flag) console.print_split_lines(entry.text);
   } else if (entry.item) {
-    if (state.*entry.item == ItemState::owned) print_lines(console, entry.text);
-    if (state.*entry.item == ItemState::equipped) print_lines(console, entry.equipped_text);
+    if (state.*entry.item == ItemState::owned) console.print_split_lines(entry.text);
+    if (state.*entry.item == ItemState::equipped) console.print_split_lines(entry.equipped_text);
   } else {
     const int count = state.*entry.count;
-    if (count == 1) print_lines(console, entry.text);
-    if (count > 1) print_numbered_line(console, entry.number_text, count, entry.plural_text);
+    if (count == 1) console.print_split_lines(entry.text);
+    if (count > 1) console.print_numbered_line(entry.number_text, count, entry.plural_text);
   }
 }
 
@@ -99,26 +98,26 @@ void equip(GameState& state, const EquipAnswer& choice) {
 Scene inventory_screen(Game& game) {
   Console& console = game.console;
   GameState& state = game.state;
-  console.set_color(5);
+  console.set_colour(Colour::magenta);
   console.print_line("");
   console.print_line("You have:");
   for (const ListEntry& entry : list_entries) print_entry(console, state, entry);
   console.print_line("");
 
-  console.set_color(8);
+  console.set_colour(Colour::grey);
   const std::string answer =
-      console.read_text("What would you like to equip? (Hit Enter if nothing)  ", false);
+      console.read_text("What would you like to equip? (Hit Enter if nothing)  ");
   if (answer.empty()) return enter_room;
   for (const EquipAnswer& choice : equip_answers) {
     if (answer == choice.answer && state.*choice.item == ItemState::owned) {
       console.print_line(choice.message);
       equip(state, choice);
-      console.read_text("Press Enter", false);
+      console.pause_keeping_colour("Press Enter");
       return enter_room;
     }
   }
   console.print_line("You cannot equip that.");
-  console.pause("Press Enter");
+  console.pause_in_white("Press Enter");
   return enter_room;
 }
 

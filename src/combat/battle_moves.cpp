@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "character/lines.hpp"
-#include "character/stats_screen.hpp"
+#include "character/levels.hpp"
 
 namespace mudfangs {
 namespace {
@@ -13,54 +12,50 @@ constexpr std::string_view battle_question =
 
 }  // namespace
 
-void ask_battle_question(Game& game, QuestionForm form) {
+std::string ask_battle_question(Game& game, QuestionForm form) {
   Console& console = game.console;
   console.print_text(battle_question);
   if (form == QuestionForm::own_line) console.print_line(".");
   // A refused reply brings back only the "? ", not the question.
-  game.state.reply = console.read_text("", true);
+  return console.read_text("", PromptEnd::question_mark);
 }
 
-HeroMove hero_move(Game& game, const MonsterKind& opponent) {
+HeroMove hero_move(Game& game, const MonsterKind& opponent, std::string_view reply) {
   Console& console = game.console;
   GameState& state = game.state;
-  const std::string& reply = state.reply;
   if (reply == "q") return HeroMove::quit;
   if (reply == "h" && state.heal_potions > 0) {
-    console.set_color(9);
-    console.print_line("You use a heal potion.");
-    console.print_line("+ 50 hp");
-    state.hp += 50;
-    --state.heal_potions;
-    cap_hit_points(state);
+    console.set_colour(Colour::light_blue);
+    console.print_lines({"You use a heal potion.", "+ 50 hp"});
+    drink_heal_potion(state);
     return HeroMove::healed;
   }
   if (reply == "b" && state.bombs > 0) {
-    console.set_color(4);
-    print_lines(console, opponent.bomb_text);
+    console.set_colour(Colour::red);
+    console.print_split_lines(opponent.bomb_text);
     --state.bombs;
-    console.pause("Press Enter.");
+    console.pause_in_white("Press Enter.");
     return HeroMove::bombed;
   }
   if (reply == "h" || reply == "b") {
-    console.set_color(4);
+    console.set_colour(Colour::red);
     console.print_line(reply == "h" ? "You don't have any heal potions" : opponent.no_bomb);
-    console.pause("Press Enter.");
+    console.pause_in_white("Press Enter.");
     return HeroMove::refused;
   }
   return HeroMove::strike;
 }
 
-int hero_blow(Game& game, const MonsterKind& opponent) {
+int hero_blow(Game& game, const MonsterKind& opponent, std::string_view reply) {
   Console& console = game.console;
   GameState& state = game.state;
-  if (state.reply == "a") {
+  if (reply == "a") {
     state.attack_damage = console.random_whole(opponent.blow_low, opponent.blow_high);
   }
   state.attack_damage += weapon_bonus(state, opponent.bonuses);
-  console.set_color(4);
-  print_numbered_line(console, opponent.hit_line, state.attack_damage, "hit points!");
-  console.set_color(1);
+  console.set_colour(Colour::red);
+  console.print_numbered_line(opponent.hit_line, state.attack_damage, "hit points!");
+  console.set_colour(Colour::blue);
   return state.attack_damage;
 }
 
@@ -70,11 +65,11 @@ void opponent_strikes(Game& game, const MonsterKind& opponent, int blow) {
   if (state.leather_armor == ItemState::equipped) {
     blow = std::max(blow - opponent.armour_reduction, 1);
   }
-  console.set_color(4);
-  print_numbered_line(console, opponent.strike_start, blow, opponent.strike_end);
-  console.set_color(1);
+  console.set_colour(Colour::red);
+  console.print_numbered_line(opponent.strike_start, blow, opponent.strike_end);
+  console.set_colour(Colour::blue);
   state.hp -= blow;
-  print_numbered_line(console, opponent.hp_left_start, state.hp, opponent.hp_left_end);
+  console.print_numbered_line(opponent.hp_left_start, state.hp, opponent.hp_left_end);
 }
 
 }  // namespace mudfangs

@@ -4,14 +4,14 @@
 #include <string_view>
 
 #include "combat/monsters.hpp"
-#include "world/scene.hpp"
+#include "game/scene.hpp"
 
 namespace mudfangs {
 
 // The steps both kinds of battle share.
 
-// Asks the battle question in the opponent's form and keeps the reply in state.reply.
-void ask_battle_question(Game& game, QuestionForm form);
+// Asks the battle question in the opponent's form and returns the reply.
+std::string ask_battle_question(Game& game, QuestionForm form);
 
 // What the hero's reply led to.
 enum class HeroMove {
@@ -22,12 +22,12 @@ enum class HeroMove {
   strike,   // any other reply, "a" included
 };
 
-// Acts on state.reply as far as both battles agree.
-HeroMove hero_move(Game& game, const MonsterKind& opponent);
+// Acts on the reply as far as both battles agree.
+HeroMove hero_move(Game& game, const MonsterKind& opponent, std::string_view reply);
 
 // The hero's blow: drawn afresh only on "a", otherwise the kept value, plus the bonuses of the
 // equipped weapon. Prints the hit line and returns the damage.
-int hero_blow(Game& game, const MonsterKind& opponent);
+int hero_blow(Game& game, const MonsterKind& opponent, std::string_view reply);
 
 // The opponent's blow lands: the armour's reduction, the hit line and the hit points left.
 void opponent_strikes(Game& game, const MonsterKind& opponent, int blow);

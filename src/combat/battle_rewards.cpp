@@ -1,6 +1,7 @@
 #include "combat/battle_rewards.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "character/levels.hpp"
@@ -54,11 +55,12 @@ void level_ups(Game& game) {
   GameState& state = game.state;
   for (const Level& next : level_table) {
     if (state.level != next.level - 1 || state.experience < next.experience) continue;
-    console.print_line(next.reached_line);
+    console.print_line("You've reached level " + std::to_string(next.level) +
+                       "! max HP = " + std::to_string(next.max_hp));
     console.print_line("");
     state.level = next.level;
     if (next.level == highest_level) console.print_line("This is the highest level you can reach!");
-    console.read_text("Press Enter.", false);
+    console.pause_keeping_colour("Press Enter.");
     console.print_line("");
   }
 }
@@ -69,27 +71,27 @@ void level_ups(Game& game) {
 Scene battle_rewards(Game& game) {
   Console& console = game.console;
   GameState& state = game.state;
-  console.set_color(10);
+  console.set_colour(Colour::light_green);
   level_ups(game);
 
-  state.loot_roll = console.random_whole(0, last_loot_roll);
-  if (state.loot_roll < static_cast<int>(loot_table.size())) {
-    const Loot& loot = loot_table[static_cast<std::size_t>(state.loot_roll)];
+  const int loot_roll = console.random_whole(0, last_loot_roll);
+  if (loot_roll < static_cast<int>(loot_table.size())) {
+    const Loot& loot = loot_table[static_cast<std::size_t>(loot_roll)];
     if (loot_applies(state, loot)) {
-      console.set_color(5);
+      console.set_colour(Colour::magenta);
       console.print_line(loot.message);
       give(state, loot);
-      console.pause("Press Enter");
+      console.pause_in_white("Press Enter");
       return end_of_battle;
     }
   }
-  if (state.loot_roll >= first_rerun_roll) return battle_rewards;
+  if (loot_roll >= first_rerun_roll) return battle_rewards;
   return end_of_battle;
 }
 
 Scene end_of_battle(Game& game) {
   game.state.steps = 0;
-  game.state.encounter_at = game.console.random_whole(5, 9);
+  game.state.encounter_at = draw_encounter(game.console);
   return enter_room;
 }
 

@@ -10,7 +10,7 @@ namespace {
 // "y" starts afresh from the title menu (whose reset ends the lost game), "n" says goodbye,
 // anything else goes to `again`.
 Scene ask_play_again(Console& console, Scene again) {
-  const std::string answer = console.read_text("Would you like to play again? (y/n)", false);
+  const std::string answer = console.read_text("Would you like to play again? (y/n)");
   if (answer == "y") return title_menu;
   if (answer == "n") return farewell;
   return again;
@@ -21,23 +21,22 @@ Scene ask_play_again(Console& console, Scene again) {
 // Follows whatever the caller printed last, in the caller's colour at first.
 Scene death_scene(Game& game) {
   Console& console = game.console;
-  console.print_line("");
-  console.print_line("");
-  console.set_color(4);
+  console.print_blank_lines(2);
+  console.set_colour(Colour::red);
   console.print_line("You have died.");
-  for (int i = 0; i < 3; ++i) console.print_line("");
+  console.print_blank_lines(3);
   return ask_play_again(console, death_scene);
 }
 
 Scene play_again_question(Game& game) {
-  game.console.set_color(4);
+  game.console.set_colour(Colour::red);
   return ask_play_again(game.console, play_again_question);
 }
 
 Scene farewell(Game& game) {
   Console& console = game.console;
-  console.set_color(9);
-  for (int i = 0; i < 3; ++i) console.print_line("");
+  console.set_colour(Colour::light_blue);
+  console.print_blank_lines(3);
   console.print_line("Shopkeeper: Thank you for stopping by, Sir Snaggletooth! Please come again!");
   return end_program();
 }

@@ -1,6 +1,7 @@
 #include "combat/final_battle.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "combat/battle_moves.hpp"
@@ -15,20 +16,20 @@ Scene final_battle(Game& game) {
   Console& console = game.console;
   GameState& state = game.state;
   int draconis_hp = draconis.hit_points;
-  console.set_color(5);
+  console.set_colour(Colour::magenta);
   console.print_line(draconis.opening);
   console.print_line("");
 
   for (;;) {
     console.clear_screen();
-    console.set_color(1);
-    ask_battle_question(game, draconis.question);
-    const HeroMove move = hero_move(game, draconis);
+    console.set_colour(Colour::blue);
+    const std::string reply = ask_battle_question(game, draconis.question);
+    const HeroMove move = hero_move(game, draconis, reply);
     if (move == HeroMove::quit) return title_menu;
     if (move == HeroMove::refused) continue;
     if (move == HeroMove::bombed) draconis_hp -= draconis.bomb_damage;
     if (move == HeroMove::strike) {
-      draconis_hp -= hero_blow(game, draconis);
+      draconis_hp -= hero_blow(game, draconis, reply);
       if (draconis_hp < 1) return victory_ending;
       console.print_line("");
     }
@@ -37,24 +38,24 @@ Scene final_battle(Game& game) {
     opponent_strikes(game, draconis, draconis_blow);
     if (state.hp < 1) return defeat_ending;
     console.print_line("");
-    console.pause(draconis.turn_end_pause);
+    console.pause_in_white(draconis.turn_end_pause);
   }
 }
 
 namespace {
 
 constexpr std::array<ColouredLine, 11> victory_lines{{
-    {8, "Draconis falls to his knees before you."},
-    {5, "Draconis: A warrior does not accept defeat at the hands of a mere noble!"},
-    {5, "          I will not grant you that satisfaction, Snaggy!"},
-    {8, "Draconis lifts a vial to his lips, drinks a deadly poison and collapses."},
-    {8, "You drop your weapons and walk home, ready for a new day and whatever"},
-    {8, "challenges await you."},
-    {8, ""},
-    {8, ""},
-    {8, ""},
-    {9, "                   ----------THE END----------"},
-    {9, "                               (or is it?)"},
+    {Colour::grey, "Draconis falls to his knees before you."},
+    {Colour::magenta, "Draconis: A warrior does not accept defeat at the hands of a mere noble!"},
+    {Colour::magenta, "          I will not grant you that satisfaction, Snaggy!"},
+    {Colour::grey, "Draconis lifts a vial to his lips, drinks a deadly poison and collapses."},
+    {Colour::grey, "You drop your weapons and walk home, ready for a new day and whatever"},
+    {Colour::grey, "challenges await you."},
+    {Colour::grey, ""},
+    {Colour::grey, ""},
+    {Colour::grey, ""},
+    {Colour::light_blue, "                   ----------THE END----------"},
+    {Colour::light_blue, "                               (or is it?)"},
 }};
 
 constexpr std::array<std::string_view, 7> defeat_lines{
@@ -79,8 +80,8 @@ Scene victory_ending(Game& game) {
 Scene defeat_ending(Game& game) {
   Console& console = game.console;
   console.clear_screen();
-  console.set_color(8);
-  for (std::string_view line : defeat_lines) console.print_line(line);
+  console.set_colour(Colour::grey);
+  console.print_lines(defeat_lines);
   return play_again_question;
 }
 

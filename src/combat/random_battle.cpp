@@ -1,5 +1,7 @@
 #include "combat/random_battle.hpp"
 
+#include <string>
+
 #include "combat/battle_moves.hpp"
 #include "combat/battle_rewards.hpp"
 #include "combat/death_scene.hpp"
@@ -20,13 +22,13 @@ const MonsterKind& draw_monster(Game& game) {
 Scene win(Game& game, const MonsterKind& monster) {
   Console& console = game.console;
   console.print_line("");
-  console.set_color(5);
+  console.set_colour(Colour::magenta);
   console.print_line("You have won the battle!");
   console.print_line("");
   console.print_line(monster.win_line);
   game.state.experience += monster.experience;
   console.print_line("");
-  console.read_text("Press Enter.", false);
+  console.pause_keeping_colour("Press Enter.");
   return battle_rewards;
 }
 
@@ -38,16 +40,16 @@ Scene random_battle(Game& game) {
   GameState& state = game.state;
   const MonsterKind& monster = draw_monster(game);
   int monster_hp = monster.hit_points;
-  console.set_color(4);
+  console.set_colour(Colour::red);
   console.print_line(monster.opening);
-  console.pause("Press Enter");
+  console.pause_in_white("Press Enter");
 
   for (;;) {
     console.clear_screen();
-    console.set_color(1);
-    ask_battle_question(game, monster.question);
+    console.set_colour(Colour::blue);
+    const std::string reply = ask_battle_question(game, monster.question);
     console.print_line("");
-    const HeroMove move = hero_move(game, monster);
+    const HeroMove move = hero_move(game, monster, reply);
     if (move == HeroMove::quit) return title_menu;
     if (move == HeroMove::refused) continue;
     if (move == HeroMove::bombed) {
@@ -55,22 +57,22 @@ Scene random_battle(Game& game) {
     }
     // A thrown bomb is followed by the blow of the same turn; a potion takes the whole turn.
     if (move != HeroMove::healed) {
-      monster_hp -= hero_blow(game, monster);
+      monster_hp -= hero_blow(game, monster, reply);
       if (monster_hp < 1) return win(game, monster);
       console.print_line("");
     }
 
     const int monster_blow = console.random_whole(monster.strike_low, monster.strike_high);
     if (monster.can_miss && monster_blow == 0) {
-      console.set_color(4);
+      console.set_colour(Colour::red);
       console.print_line(monster.miss_line);
-      console.pause("Press Enter.");
+      console.pause_in_white("Press Enter.");
       continue;
     }
     opponent_strikes(game, monster, monster_blow);
     if (state.hp < 1) return death_scene;
     console.print_line("");
-    console.pause(monster.turn_end_pause);
+    console.pause_in_white(monster.turn_end_pause);
   }
 }
 

@@ -20,11 +20,38 @@ void Console::print_number(double value) {
   screen_.write(format_number(value));
 }
 
+void Console::print_numbered_line(std::string_view before, double value, std::string_view after) {
+  print_text(before);
+  print_number(value);
+  print_line(after);
+}
+
+void Console::print_lines(std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) print_line(line);
+}
+
+void Console::print_lines(std::initializer_list<std::string_view> lines) {
+  print_lines(std::span(lines.begin(), lines.size()));
+}
+
 void Console::print_lines(std::span<const ColouredLine> lines) {
   for (const ColouredLine& line : lines) {
-    set_color(line.colour);
+    set_colour(line.colour);
     print_line(line.text);
   }
+}
+
+void Console::print_split_lines(std::string_view text) {
+  for (;;) {
+    const std::size_t end = text.find('\n');
+    print_line(text.substr(0, end));
+    if (end == std::string_view::npos) return;
+    text.remove_prefix(end + 1);
+  }
+}
+
+void Console::print_blank_lines(int count) {
+  for (int i = 0; i < count; ++i) print_line("");
 }
 
 std::string Console::read_line() {
@@ -54,34 +81,30 @@ std::string Console::read_line() {
 }
 
 template <typename Parse>
-auto Console::read_value(std::string_view prompt, bool question_mark, Parse parse) {
+auto Console::read_value(std::string_view prompt, PromptEnd end, Parse parse) {
   for (;;) {
     screen_.write(prompt);
-    if (question_mark) screen_.write("? ");
+    if (end == PromptEnd::question_mark) screen_.write("? ");
     if (auto value = parse(read_line())) return *value;
     print_line("Redo from start");
   }
 }
 
-std::string Console::read_text(std::string_view prompt, bool question_mark) {
-  return read_value(prompt, question_mark, parse_text);
+std::string Console::read_text(std::string_view prompt, PromptEnd end) {
+  return read_value(prompt, end, parse_text);
 }
 
 float Console::read_number(std::string_view prompt) {
-  return read_value(prompt, true, parse_number);
+  return read_value(prompt, PromptEnd::question_mark, parse_number);
 }
 
-void Console::pause(std::string_view prompt) {
-  set_color(7);
-  read_value(prompt, false, parse_text);
+void Console::pause_in_white(std::string_view prompt) {
+  set_colour(Colour::white);
+  read_text(prompt);
 }
 
 int Console::random_whole(int low, int high) {
-  return static_cast<int>(to_whole(random_unit() * (high - low + 1))) + low;
-}
-
-double to_whole(double value) {
-  return std::floor(value);
+  return static_cast<int>(std::floor(random_unit() * (high - low + 1))) + low;
 }
 
 }  // namespace mudfangs

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "console/colour.hpp"
 #include "console/keyboard.hpp"
 #include "console/random.hpp"
 #include "console/screen.hpp"
@@ -14,9 +16,12 @@ inline constexpr std::size_t longest_line = 255;  // typed characters beyond thi
 
 // A line in a colour of its own, for screens drawn from a table.
 struct ColouredLine {
-  int colour;
+  Colour colour;
   std::string_view text;
 };
+
+// How a prompt ends before the typed line: as given, or with "? " after it.
+enum class PromptEnd { as_given, question_mark };
 
 // Everything a scene may do with the screen, the keyboard and the random source.
 class Console {
@@ -24,19 +29,30 @@ class Console {
   Console(Keyboard& keyboard, RandomSource& random, ScreenListener* display = nullptr);
 
   void clear_screen() { screen_.clear(); }
-  void set_color(int colour) { screen_.set_colour(colour); }
+  void set_colour(Colour colour) { screen_.set_colour(colour_index(colour)); }
   void move_cursor(int row, int col) { screen_.move(row, col); }
   void print_line(std::string_view text);
   void print_text(std::string_view text) { screen_.write(text); }
   void print_number(double value);
+  // "before", the number in the console's format, "after", then the line end.
+  void print_numbered_line(std::string_view before, double value, std::string_view after);
+  void print_lines(std::span<const std::string_view> lines);
+  void print_lines(std::initializer_list<std::string_view> lines);
   // Each line in its colour; the last colour stays in force.
   void print_lines(std::span<const ColouredLine> lines);
+  // One line for each part of text between line breaks.
+  void print_split_lines(std::string_view text);
+  void print_blank_lines(int count);
 
-  // Shows the prompt (and "? " when asked), reads a line and returns its text value. Refused
-  // lines get "Redo from start" and the prompt again. Throws InputEnded when input runs out.
-  std::string read_text(std::string_view prompt, bool question_mark);
+  // Shows the prompt, reads a line and returns its text value. Refused lines get "Redo from
+  // start" and the prompt again. Throws InputEnded when input runs out.
+  std::string read_text(std::string_view prompt, PromptEnd end = PromptEnd::as_given);
+  // The same with "? " after the prompt, for a number.
   float read_number(std::string_view prompt);
-  void pause(std::string_view prompt);
+  // Waits for Enter in the colour in force.
+  void pause_keeping_colour(std::string_view prompt) { read_text(prompt); }
+  // Sets white first, then waits for Enter.
+  void pause_in_white(std::string_view prompt);
 
   double random_unit() { return random_.random_unit(); }
   void seed_random() { random_.seed_random(); }
@@ -48,14 +64,11 @@ class Console {
  private:
   std::string read_line();
   template <typename Parse>
-  auto read_value(std::string_view prompt, bool question_mark, Parse parse);
+  auto read_value(std::string_view prompt, PromptEnd end, Parse parse);
 
   Keyboard& keyboard_;
   RandomSource& random_;
   Screen screen_;
 };
-
-// The largest whole number not greater than value.
-double to_whole(double value);
 
 }  // namespace mudfangs

@@ -41,18 +41,18 @@ constexpr std::array<std::string_view, 19> story{
 Scene new_game(Game& game) {
   Console& console = game.console;
   console.clear_screen();
-  console.set_color(8);
-  for (std::string_view line : introduction) console.print_line(line);
+  console.set_colour(Colour::grey);
+  console.print_lines(introduction);
   console.move_cursor(24, 1);
-  console.pause("Press Enter to Continue.");
+  console.pause_in_white("Press Enter to Continue.");
 
   console.clear_screen();
-  console.set_color(8);
-  for (std::string_view line : story) console.print_line(line);
+  console.set_colour(Colour::grey);
+  console.print_lines(story);
   console.move_cursor(21, 1);
   console.print_line("And so our story begins......");
   console.move_cursor(24, 1);
-  console.pause("Press Enter to Continue");
+  console.pause_in_white("Press Enter to Continue");
   return cell;
 }
 

@@ -12,19 +12,19 @@ namespace {
 constexpr std::string_view tildes = "              ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
 
 constexpr std::array<ColouredLine, 13> title_lines{{
-    {1, tildes},
-    {6, "                     Sir Snaggletooth in:"},
-    {6, "                 The Escape From Mudfangs"},
-    {1, tildes},
-    {13, "                                    Created By: ~Fenlight Inc."},
-    {13, "                                       A tale of steel and swamp"},
-    {13, ""},
-    {13, ""},
-    {12, "1) Start a New Game"},
-    {11, "2) Instructions"},
-    {10, "3) Quit"},
-    {9, "4) Contact Info"},
-    {9, ""},
+    {Colour::blue, tildes},
+    {Colour::brown, "                     Sir Snaggletooth in:"},
+    {Colour::brown, "                 The Escape From Mudfangs"},
+    {Colour::blue, tildes},
+    {Colour::light_magenta, "                                    Created By: ~Fenlight Inc."},
+    {Colour::light_magenta, "                                       A tale of steel and swamp"},
+    {Colour::light_magenta, ""},
+    {Colour::light_magenta, ""},
+    {Colour::light_red, "1) Start a New Game"},
+    {Colour::light_cyan, "2) Instructions"},
+    {Colour::light_green, "3) Quit"},
+    {Colour::light_blue, "4) Contact Info"},
+    {Colour::light_blue, ""},
 }};
 
 constexpr std::array<std::string_view, 10> contact_lines{
@@ -47,9 +47,8 @@ Scene title_menu(Game& game) {
   reset_for_new_game(game.state, console);
   console.clear_screen();
   console.print_lines(title_lines);
-  console.set_color(2);
+  console.set_colour(Colour::green);
   const float choice = console.read_number("Which do you choose");
-  game.state.menu_choice = choice;
 
   if (choice == 1) return new_game;
   if (choice == 2) return help_screen;
@@ -61,11 +60,10 @@ Scene title_menu(Game& game) {
 Scene contact_screen(Game& game) {
   Console& console = game.console;
   console.clear_screen();
-  console.set_color(9);
-  for (std::string_view line : contact_lines) console.print_line(line);
-  console.print_line("");
-  console.print_line("");
-  console.pause("Press Enter.");
+  console.set_colour(Colour::light_blue);
+  console.print_lines(contact_lines);
+  console.print_blank_lines(2);
+  console.pause_in_white("Press Enter.");
   return title_menu;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 namespace mudfangs {
 
@@ -10,8 +9,8 @@ class Console;
 // A weapon or the armour.
 enum class ItemState : int { not_owned = 0, owned = 1, equipped = 2 };
 
-// Everything a game in progress knows. Flags are bools, whole numbers ints; only the typed menu
-// choice keeps a fraction.
+// Everything a game in progress knows: flags are bools, whole numbers ints. What only passes from
+// one call to the next (a typed command, a battle reply, a draw) is an argument or a local.
 struct GameState {
   int room = 0;  // 0 is the title menu; the hidden room never stores its number
   int level = 0;
@@ -39,16 +38,16 @@ struct GameState {
   bool hidden_room_collapsed = false;
   int encounter_at = 0;
   int passage_location = 0;
-  float menu_choice = 0;
-  std::string command;
   std::array<bool, 8> passage_found{};  // rooms 2, 3, 6, 8, 10, 13, 15 and 17, in this order
-  int puzzle_variant = 0;
-  int loot_roll = 0;
-  std::string reply;
   int attack_damage = 0;  // the hero's current blow; kept across turns, battles and games
+
+  friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 // The new-game values, then a fresh seed and fresh draws of encounter_at and passage_location.
 void reset_for_new_game(GameState& state, Console& console);
+
+// The steps from here to the next random battle.
+int draw_encounter(Console& console);
 
 }  // namespace mudfangs

@@ -8,17 +8,11 @@
 namespace mudfangs {
 namespace {
 
-struct Speech {
-  int colour;
-  std::string_view line;
-};
+constexpr Colour hero = Colour::light_cyan;
+constexpr Colour narration = Colour::grey;
+constexpr Colour villain = Colour::magenta;
 
-constexpr int hero = 11;
-constexpr int narration = 8;
-constexpr int villain = 5;
-
-// Each speech's colour is set before its first line; continuation lines keep it.
-constexpr std::array<Speech, 10> dialogue{{
+constexpr std::array<ColouredLine, 10> dialogue{{
     {hero, "Snag: Draconis!"},
     {narration, "Draconis turns around."},
     {villain, "Draconis: Well, well... Snag.  So you escaped my little dungeon after all."},
@@ -37,14 +31,11 @@ Scene confrontation(Game& game) {
   Console& console = game.console;
   game.state.room = 14;
   console.clear_screen();
-  for (const Speech& speech : dialogue) {
-    console.set_color(speech.colour);
-    console.print_line(speech.line);
-  }
-  for (int i = 0; i < 3; ++i) console.print_line("");
-  console.set_color(10);
+  console.print_lines(dialogue);
+  console.print_blank_lines(3);
+  console.set_colour(Colour::light_green);
   console.print_line("Final Battle --    DRACONIS vs SIR SNAGGLETOOTH    --");
-  console.pause("Press Enter");
+  console.pause_in_white("Press Enter");
   return final_battle;
 }
 

@@ -1,5 +1,8 @@
 // Rooms 8 to 13: the bend, the ice hall, the crossroads, the lance room, the well and the ladder
 // up to the surface.
+#include <array>
+#include <string_view>
+
 #include "character/levels.hpp"
 #include "world/confrontation.hpp"
 #include "world/room_frame.hpp"
@@ -8,19 +11,16 @@
 namespace mudfangs {
 namespace {
 
-void describe_bend(Game& game) {
-  game.console.print_line("The tunnel curves up northward and goes back west.");
-}
-
 void describe_ice_hall(Game& game) {
   const GameState& state = game.state;
+  Console& console = game.console;
   if (state.ice_wall_melted) {
-    print_lines(game, {"You're in a cold hall with melting ice around the walls.",
-                       "The path leads on to the north and back to the south."});
+    console.print_lines({"You're in a cold hall with melting ice around the walls.",
+                         "The path leads on to the north and back to the south."});
   } else if (state.has_fire_scroll) {
-    game.console.print_line("You come up to a giant wall of ice.  (C)ast your spell to melt it.");
+    console.print_line("You come up to a giant wall of ice.  (C)ast your spell to melt it.");
   } else {
-    game.console.print_line(
+    console.print_line(
         "You come up to a giant wall of ice.  If only you had a fire spell to melt this.");
   }
 }
@@ -34,12 +34,8 @@ constexpr Barrier ice_wall{"n",
                            "You cast your fire scroll spell and melt the wall.",
                            "You already melted the wall."};
 
-std::optional<Scene> ice_hall_commands(Game& game) {
-  return barrier_commands(game, ice_wall);
-}
-
-void describe_crossroads(Game& game) {
-  game.console.print_line("There are paths in all four directions.");
+std::optional<Scene> ice_hall_commands(Game& game, std::string_view command) {
+  return barrier_commands(game, ice_wall, command);
 }
 
 void describe_lance_room(Game& game) {
@@ -48,59 +44,53 @@ void describe_lance_room(Game& game) {
                               : "There is nothing in here. Exit to the east.");
 }
 
-std::optional<Scene> lance_room_commands(Game& game) {
-  GameState& state = game.state;
-  if (state.lance != ItemState::not_owned) return std::nullopt;
-  if (state.command == "x") return answer(game, {"There's a lance on the floor."});
-  if (state.command == "t") {
-    state.lance = ItemState::owned;
-    return answer(game, {"You take the lance."});
-  }
-  return std::nullopt;
+constexpr Pickup<ItemState> lance{&GameState::lance, ItemState::owned,
+                                  "There's a lance on the floor.", "You take the lance."};
+
+std::optional<Scene> lance_room_commands(Game& game, std::string_view command) {
+  return pickup_commands(game, lance, command);
 }
 
-void describe_well(Game& game) {
-  print_lines(game, {"There is water running from a small slit in the roof down into a well.",
-                     "The water looks cool and refreshing, clear to the very bottom.",
-                     "Perhaps you should take a (d)rink to replenish yourself."});
-}
-
-std::optional<Scene> well_commands(Game& game) {
+std::optional<Scene> well_commands(Game& game, std::string_view command) {
   GameState& state = game.state;
-  if (state.command != "d") return std::nullopt;
+  if (command != "d") return std::nullopt;
   state.hp = level_row(state.level).max_hp;  // never runs dry, costs nothing
   return answer(game, {"You take a drink of water and all your wounds are healed."});
 }
 
-void describe_ladder_room(Game& game) {
-  print_lines(game, {"You see a la(d)der leading up to the surface.", "Type d to climb up it."});
-}
-
-std::optional<Scene> ladder_room_commands(Game& game) {
-  if (game.state.command == "d") return confrontation;
+std::optional<Scene> ladder_room_commands(Game& /*game*/, std::string_view command) {
+  if (command == "d") return confrontation;
   return std::nullopt;
 }
+
 }  // namespace
 
-// Each room: its number, its scene, its description and its own commands.
-Scene bend(Game& game) {
-  return room_frame(game, {8, bend, describe_bend});
-}
-Scene ice_hall(Game& game) {
-  return room_frame(game, {9, ice_hall, describe_ice_hall, ice_hall_commands});
-}
-Scene crossroads(Game& game) {
-  return room_frame(game, {10, crossroads, describe_crossroads});
-}
-Scene lance_room(Game& game) {
-  return room_frame(game, {11, lance_room, describe_lance_room, lance_room_commands});
-}
-Scene well(Game& game) {
-  return room_frame(game, {12, well, describe_well, well_commands,
-                           "There is a well of cool, refreshing water here."});
-}
-Scene ladder_room(Game& game) {
-  return room_frame(game, {13, ladder_room, describe_ladder_room, ladder_room_commands});
-}
+constexpr std::array<Room, 6> east_tunnels{{
+    {.number = 8,
+     .text = "The tunnel curves up northward and goes back west.",
+     .exits = {way(9), no_way, no_way, way(6)}},
+    {.number = 9,
+     .describe = describe_ice_hall,
+     .exits = {way(10), no_way, way(8), no_way},
+     .commands = ice_hall_commands},
+    {.number = 10,
+     .text = "There are paths in all four directions.",
+     .exits = {way(12), way(13), way(9), way(11)}},
+    {.number = 11,
+     .describe = describe_lance_room,
+     .exits = {no_way, way(10), no_way, no_way},
+     .commands = lance_room_commands},
+    {.number = 12,
+     .text = "There is water running from a small slit in the roof down into a well.\n"
+             "The water looks cool and refreshing, clear to the very bottom.\n"
+             "Perhaps you should take a (d)rink to replenish yourself.",
+     .exits = {no_way, no_way, way(10), no_way},
+     .commands = well_commands,
+     .search = "There is a well of cool, refreshing water here."},
+    {.number = 13,
+     .text = "You see a la(d)der leading up to the surface.\nType d to climb up it.",
+     .exits = {no_way, no_way, no_way, way(10)},
+     .commands = ladder_room_commands},
+}};
 
 }  // namespace mudfangs

@@ -24,17 +24,17 @@ constexpr std::array<std::string_view, 9> awakening{
 
 void describe_cell(Game& game) {
   GameState& state = game.state;
+  Console& console = game.console;
   if (!state.note_taken) {
-    for (std::string_view line : awakening) game.console.print_line(line);
+    console.print_lines(awakening);
     state.note_taken = true;
   }
-  game.console.print_line("The cell is cramp and dark...the exit is to the west");
-  if (!state.cell_gate_open) game.console.print_line("but the gate is shut and locked");
+  console.print_line("The cell is cramp and dark...the exit is to the west");
+  if (!state.cell_gate_open) console.print_line("but the gate is shut and locked");
 }
 
-std::optional<Scene> cell_commands(Game& game) {
+std::optional<Scene> cell_commands(Game& game, std::string_view command) {
   GameState& state = game.state;
-  const std::string& command = state.command;
   if (command == "w" && !state.cell_gate_open) {
     return answer(game, {"Hmm..this gate is locked shut.  Wish I had a key!"});
   }
@@ -52,18 +52,9 @@ std::optional<Scene> cell_commands(Game& game) {
   return std::nullopt;
 }
 
-void describe_outside_the_cell(Game& game) {
-  print_lines(game,
-              {
-                  "You come faced to a wall, but to the north is a long, dark passageway.",
-                  "Your cell lies back to the east, and walls stand to the south and the west.",
-                  "The ground is rocky underfoot, and a faint glimmer shows up ahead.",
-              });
-}
-
-std::optional<Scene> outside_the_cell_commands(Game& game) {
+std::optional<Scene> outside_the_cell_commands(Game& game, std::string_view command) {
   GameState& state = game.state;
-  if (state.command != "e") return std::nullopt;
+  if (command != "e") return std::nullopt;
   if (state.cell_gate_dropped) {
     return answer(game, {"The gate is closed and you can't lift it back up."});
   }
@@ -73,21 +64,16 @@ std::optional<Scene> outside_the_cell_commands(Game& game) {
                        "from your face.  You try the key but cannot lift", "the gate back open."});
 }
 
-void describe_long_hall(Game& game) {
-  print_lines(game, {"You start your way down the long, dark hall.",
-                     "Far ahead a light flickers against the stones.",
-                     "To the west the hall opens into a big room."});
-}
-
 void describe_fork(Game& game) {
   const GameState& state = game.state;
-  print_lines(game, {"The tunnel breaks off into the east and west.",
-                     "Back to the south the tunnel leads towards your cell."});
+  Console& console = game.console;
+  console.print_lines({"The tunnel breaks off into the east and west.",
+                       "Back to the south the tunnel leads towards your cell."});
   if (!state.has_mallet) {
-    print_lines(game, {"But a solid, stone wall blocks the eastern path.",
-                       "Maybe you could find something to break this wall down with."});
+    console.print_lines({"But a solid, stone wall blocks the eastern path.",
+                         "Maybe you could find something to break this wall down with."});
   } else if (!state.stone_wall_destroyed) {
-    game.console.print_line("Hmmm..a stone wall.  A (m)allet would make short work of this wall.");
+    console.print_line("Hmmm..a stone wall.  A (m)allet would make short work of this wall.");
   }
 }
 
@@ -100,8 +86,8 @@ constexpr Barrier stone_wall{"e",
                              "You swing your mallet and destroy the wall.",
                              "You already destroyed the wall."};
 
-std::optional<Scene> fork_commands(Game& game) {
-  return barrier_commands(game, stone_wall);
+std::optional<Scene> fork_commands(Game& game, std::string_view command) {
+  return barrier_commands(game, stone_wall, command);
 }
 
 void describe_dead_end(Game& game) {
@@ -109,42 +95,44 @@ void describe_dead_end(Game& game) {
   if (!game.state.has_fire_scroll) game.console.print_line("There is a scroll on the floor");
 }
 
-std::optional<Scene> dead_end_commands(Game& game) {
-  GameState& state = game.state;
-  if (state.has_fire_scroll) return std::nullopt;
-  if (state.command == "x") return answer(game, {"You see a fire scroll lying on the floor."});
-  if (state.command == "t") {
-    state.has_fire_scroll = true;
-    return answer(game, {"Picks up the fire scroll."});
-  }
-  return std::nullopt;
+constexpr Pickup<bool> fire_scroll{&GameState::has_fire_scroll, true,
+                                   "You see a fire scroll lying on the floor.",
+                                   "Picks up the fire scroll."};
+
+std::optional<Scene> dead_end_commands(Game& game, std::string_view command) {
+  return pickup_commands(game, fire_scroll, command);
 }
 
-void describe_crawl_tunnel(Game& game) {
-  print_lines(game, {"You're crawling east through a long tunnel.",
-                     "Behind you, back to the west, lies another room."});
-}
 }  // namespace
 
-// Each room: its number, its scene, its description and its own commands.
-Scene cell(Game& game) {
-  return room_frame(game, {1, cell, describe_cell, cell_commands});
-}
-Scene outside_the_cell(Game& game) {
-  return room_frame(game,
-                    {2, outside_the_cell, describe_outside_the_cell, outside_the_cell_commands});
-}
-Scene long_hall(Game& game) {
-  return room_frame(game, {3, long_hall, describe_long_hall});
-}
-Scene fork(Game& game) {
-  return room_frame(game, {4, fork, describe_fork, fork_commands});
-}
-Scene dead_end(Game& game) {
-  return room_frame(game, {5, dead_end, describe_dead_end, dead_end_commands});
-}
-Scene crawl_tunnel(Game& game) {
-  return room_frame(game, {6, crawl_tunnel, describe_crawl_tunnel});
-}
+constexpr std::array<Room, 6> lower_tunnels{{
+    {.number = 1,
+     .describe = describe_cell,
+     .exits = {no_way, no_way, no_way, way(2)},
+     .commands = cell_commands},
+    {.number = 2,
+     .text = "You come faced to a wall, but to the north is a long, dark passageway.\n"
+             "Your cell lies back to the east, and walls stand to the south and the west.\n"
+             "The ground is rocky underfoot, and a faint glimmer shows up ahead.",
+     .exits = {way(3), no_way, no_way, no_way},
+     .commands = outside_the_cell_commands},
+    {.number = 3,
+     .text = "You start your way down the long, dark hall.\n"
+             "Far ahead a light flickers against the stones.\n"
+             "To the west the hall opens into a big room.",
+     .exits = {way(4), no_way, way(2), way(15)}},
+    {.number = 4,
+     .describe = describe_fork,
+     .exits = {no_way, way(6), way(3), way(5)},
+     .commands = fork_commands},
+    {.number = 5,
+     .describe = describe_dead_end,
+     .exits = {no_way, way(4), no_way, no_way},
+     .commands = dead_end_commands},
+    {.number = 6,
+     .text = "You're crawling east through a long tunnel.\n"
+             "Behind you, back to the west, lies another room.",
+     .exits = {no_way, way(8), no_way, way(4)}},
+}};
 
 }  // namespace mudfangs

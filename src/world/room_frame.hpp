@@ -1,23 +1,49 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 
-#include "world/scene.hpp"
+#include "game/scene.hpp"
 
 namespace mudfangs {
 
 inline constexpr int hidden_room_number = 7;
 
-// One room: what the shared frame needs to draw it and to answer its own commands.
+// Where one way out leads; 0 is no way out.
+struct Exit {
+  int to = 0;
+  bool counts_step = true;
+};
+
+constexpr Exit way(int to) {
+  return {to, true};
+}
+// A way out that does not count towards the next battle.
+constexpr Exit stepless_way(int to) {
+  return {to, false};
+}
+inline constexpr Exit no_way{};
+
+// n, e, s, w
+using Exits = std::array<Exit, 4>;
+
+// A room's own tests of the typed command (locked exits, its letters, its searches and takes);
+// nullopt when none holds.
+using RoomCommands = std::optional<Scene> (*)(Game& game, std::string_view command);
+
+// One room, all in one row: what the shared frame draws and how it answers.
 struct Room {
   int number;
-  Scene scene;  // the room's own scene, run again to redraw it
-  void (*describe)(Game&);
-  // The room's own tests (locked exits, its letters, its searches and takes), tried before the
-  // passage, the exits and the common commands; nullopt when none holds.
-  std::optional<Scene> (*commands)(Game&) = nullptr;
+  // The description: constant lines split by line breaks, unless describe is set because the
+  // text depends on the state.
+  std::string_view text = {};
+  void (*describe)(Game&) = nullptr;
+  // The gate, the stone wall, the ice wall and the door are locks tried by their rooms' commands
+  // first; the east way of room 2 only ever gives its message.
+  Exits exits = {};
+  RoomCommands commands = nullptr;
   // The answer to x when the room's own tests leave it; empty for "Nothing was found."
   std::string_view search = {};
 };
@@ -40,11 +66,32 @@ struct Barrier {
   std::string_view already;
 };
 
-std::optional<Scene> barrier_commands(Game& game, const Barrier& barrier);
+std::optional<Scene> barrier_commands(Game& game, const Barrier& barrier, std::string_view command);
+
+// A thing lying in a room until taken: x tells of it and t takes it while it still holds its
+// starting value.
+template <typename Item>
+struct Pickup {
+  Item GameState::*item;
+  Item taken;  // its value once taken
+  std::string_view seen;
+  std::string_view take;
+};
 
 // Prints the lines of an answer under the command, then the common pause.
 Scene answer(Game& game, std::initializer_list<std::string_view> lines);
 
-void print_lines(Game& game, std::initializer_list<std::string_view> lines);
+template <typename Item>
+std::optional<Scene> pickup_commands(Game& game, const Pickup<Item>& pickup,
+                                     std::string_view command) {
+  GameState& state = game.state;
+  if (state.*pickup.item != Item{}) return std::nullopt;
+  if (command == "x") return answer(game, {pickup.seen});
+  if (command == "t") {
+    state.*pickup.item = pickup.taken;
+    return answer(game, {pickup.take});
+  }
+  return std::nullopt;
+}
 
 }  // namespace mudfangs

@@ -1,32 +1,42 @@
 #include "world/rooms.hpp"
 
+#include <cstdlib>
+#include <utility>
+
 #include "world/confrontation.hpp"
 
 namespace mudfangs {
+namespace {
 
-const std::array<Scene, 22> room_scenes{
-    Scene{},           // 0 (the title menu)
-    cell,              // 1
-    outside_the_cell,  // 2
-    long_hall,         // 3
-    fork,              // 4
-    dead_end,          // 5
-    crawl_tunnel,      // 6
-    Scene{},           // 7 (the hidden room keeps no number)
-    bend,              // 8
-    ice_hall,          // 9
-    crossroads,        // 10
-    lance_room,        // 11
-    well,              // 12
-    ladder_room,       // 13
-    confrontation,     // 14
-    big_room,          // 15
-    dining_hall,       // 16
-    square_room,       // 17
-    hall_of_pictures,  // 18
-    weapons_room,      // 19
-    locked_door_room,  // 20
-    decorative_room,   // 21
-};
+template <std::size_t... Number>
+constexpr std::array<Scene, sizeof...(Number)> scenes_by_number(std::index_sequence<Number...>) {
+  return {room_scene<static_cast<int>(Number)>...};
+}
+
+std::array<Scene, 22> build_room_scenes() {
+  constexpr std::array<Scene, 22> every_number = scenes_by_number(std::make_index_sequence<22>());
+  std::array<Scene, 22> scenes{};
+  for (std::span<const Room> region : regions()) {
+    for (const Room& room : region) {
+      scenes[static_cast<std::size_t>(room.number)] =
+          every_number[static_cast<std::size_t>(room.number)];
+    }
+  }
+  scenes[14] = confrontation;
+  return scenes;
+}
+
+}  // namespace
+
+const Room& room_row(int number) {
+  for (std::span<const Room> region : regions()) {
+    for (const Room& room : region) {
+      if (room.number == number) return room;
+    }
+  }
+  std::abort();  // only the numbers of rows have scenes
+}
+
+const std::array<Scene, 22> room_scenes = build_room_scenes();
 
 }  // namespace mudfangs

@@ -1,37 +1,56 @@
 #pragma once
 
 #include <array>
+#include <span>
 
-#include "world/scene.hpp"
+#include "game/scene.hpp"
+#include "world/room_frame.hpp"
 
 namespace mudfangs {
 
-// The lower tunnels.
-Scene cell(Game& game);              // room 1
-Scene outside_the_cell(Game& game);  // room 2
-Scene long_hall(Game& game);         // room 3
-Scene fork(Game& game);              // room 4
-Scene dead_end(Game& game);          // room 5
-Scene crawl_tunnel(Game& game);      // room 6
+// The rows of each region, in the region's own file.
+extern const std::array<Room, 6> lower_tunnels;  // rooms 1 to 6
+extern const std::array<Room, 6> east_tunnels;   // rooms 8 to 13
+extern const std::array<Room, 7> castle_wing;    // rooms 15 to 21
 
-// East of the crawl tunnel, up to the ladder.
-Scene bend(Game& game);         // room 8
-Scene ice_hall(Game& game);     // room 9
-Scene crossroads(Game& game);   // room 10
-Scene lance_room(Game& game);   // room 11
-Scene well(Game& game);         // room 12
-Scene ladder_room(Game& game);  // room 13
+// Every region's rows; the hidden room and the surface are scenes of their own.
+inline std::array<std::span<const Room>, 3> regions() {
+  return {lower_tunnels, east_tunnels, castle_wing};
+}
 
-// The castle wing, west of the long hall.
-Scene big_room(Game& game);          // room 15
-Scene dining_hall(Game& game);       // room 16
-Scene square_room(Game& game);       // room 17
-Scene hall_of_pictures(Game& game);  // room 18
-Scene weapons_room(Game& game);      // room 19
-Scene locked_door_room(Game& game);  // room 20
-Scene decorative_room(Game& game);   // room 21
+// The row of the room with this number.
+const Room& room_row(int number);
 
-// The scene of each room, by number; 0 and 7 (the hidden room never stores its number) are empty.
+// A room's scene: the shared frame over the room's row.
+template <int Number>
+Scene room_scene(Game& game) {
+  static const Room& row = room_row(Number);
+  return room_frame(game, row);
+}
+
+// The scene of each room, by number, built from the rows; 0 (the title menu) and 7 (the hidden
+// room never stores its number) are empty, and 14 is the surface.
 extern const std::array<Scene, 22> room_scenes;
+
+// The rooms by name, for the scenes and tests that lead to one.
+inline constexpr Scene cell = room_scene<1>;
+inline constexpr Scene outside_the_cell = room_scene<2>;
+inline constexpr Scene long_hall = room_scene<3>;
+inline constexpr Scene fork = room_scene<4>;
+inline constexpr Scene dead_end = room_scene<5>;
+inline constexpr Scene crawl_tunnel = room_scene<6>;
+inline constexpr Scene bend = room_scene<8>;
+inline constexpr Scene ice_hall = room_scene<9>;
+inline constexpr Scene crossroads = room_scene<10>;
+inline constexpr Scene lance_room = room_scene<11>;
+inline constexpr Scene well = room_scene<12>;
+inline constexpr Scene ladder_room = room_scene<13>;
+inline constexpr Scene big_room = room_scene<15>;
+inline constexpr Scene dining_hall = room_scene<16>;
+inline constexpr Scene square_room = room_scene<17>;
+inline constexpr Scene hall_of_pictures = room_scene<18>;
+inline constexpr Scene weapons_room = room_scene<19>;
+inline constexpr Scene locked_door_room = room_scene<20>;
+inline constexpr Scene decorative_room = room_scene<21>;
 
 }  // namespace mudfangs

@@ -30,44 +30,49 @@ constexpr std::array<Passage, 8> passages{{
 }};
 
 void describe_hidden_room(Game& game) {
-  game.console.print_line("You have found a hidden room.");
+  Console& console = game.console;
+  console.print_line("You have found a hidden room.");
   if (game.state.saber == ItemState::not_owned) {
-    print_lines(game,
-                {"You see a shining sword twinkling in the light sealed", "inside a glass case."});
+    console.print_lines(
+        {"You see a shining sword twinkling in the light sealed", "inside a glass case."});
   }
 }
 
-std::optional<Scene> hidden_room_commands(Game& game) {
+std::optional<Scene> hidden_room_commands(Game& game, std::string_view command) {
   GameState& state = game.state;
-  if (state.command == "t") {
+  if (command == "t") {
     state.saber = ItemState::owned;
     state.hidden_room_collapsed = true;
-    print_lines(game, {"You take the sword.", "You hear a loud rumbling and escape the room",
-                       "just as the walls cave in."});
-    game.console.pause("Press Enter");
+    game.console.print_lines({"You take the sword.", "You hear a loud rumbling and escape the room",
+                              "just as the walls cave in."});
+    game.console.pause_in_white("Press Enter");
     return enter_room;
   }
   return std::nullopt;
 }
 
-constexpr Room room_7{hidden_room_number, hidden_room, describe_hidden_room, hidden_room_commands,
-                      "You see a great sword covered by a glass case."};
+// No ways out of its own: every direction is refused, and the room after the pause is the one the
+// hero came from.
+constexpr Room room_7{.number = hidden_room_number,
+                      .describe = describe_hidden_room,
+                      .commands = hidden_room_commands,
+                      .search = "You see a great sword covered by a glass case."};
 
 }  // namespace
 
-std::optional<Scene> secret_passage(Game& game, int room) {
+std::optional<Scene> secret_passage(Game& game, int room, std::string_view command) {
   GameState& state = game.state;
   for (std::size_t i = 0; i < passages.size(); ++i) {
     const Passage& passage = passages[i];
     if (passage.room != room) continue;
     const bool here = state.passage_location == passage.number;
     bool& found = state.passage_found[i];
-    if (state.command == "z") {
+    if (command == "z") {
       if (here && state.hidden_room_collapsed)
         return answer(game, {"You cannot get back in there."});
       if (found) return hidden_room;
     }
-    if (state.command == "x") {
+    if (command == "x") {
       if (!here || state.hidden_room_collapsed) return nothing_found;
       found = true;
       return answer(game, {passage.find_line, passage.how_line});

@@ -59,27 +59,24 @@ constexpr std::array<Puzzle, 5> puzzles{{
 Scene wall_puzzle(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
-  state.puzzle_variant = console.random_whole(1, static_cast<int>(puzzles.size()));
-  const Puzzle& puzzle = puzzles[state.puzzle_variant - 1];
+  const int variant = console.random_whole(1, static_cast<int>(puzzles.size()));
+  const Puzzle& puzzle = puzzles[static_cast<std::size_t>(variant - 1)];
 
-  console.set_color(13);
+  console.set_colour(Colour::light_magenta);
   console.clear_screen();
-  for (std::string_view line : {std::string_view("The wall reads:"), puzzle.phrase, puzzle.holes,
-                                puzzle.cubes, puzzle.letters}) {
-    console.print_line(line);
-  }
-  console.print_line("How would you like to arrange the letters in the slots?");
-  const std::string answer = console.read_text(puzzle.prompt, false);
+  console.print_lines({"The wall reads:", puzzle.phrase, puzzle.holes, puzzle.cubes, puzzle.letters,
+                       "How would you like to arrange the letters in the slots?"});
+  const std::string answer = console.read_text(puzzle.prompt);
 
   if (std::find(puzzle.answers.begin(), puzzle.answers.end(), answer) != puzzle.answers.end()) {
-    console.set_color(11);
+    console.set_colour(Colour::light_cyan);
     console.print_line("The door swings open");
     state.door_unlocked = true;
     return pause_then_room;
   }
-  console.set_color(4);
-  console.print_line("A hole opens in the wall under the ledge and a spear flies out");
-  console.print_line("soaring into your body and piercing your heart.");
+  console.set_colour(Colour::red);
+  console.print_lines({"A hole opens in the wall under the ledge and a spear flies out",
+                       "soaring into your body and piercing your heart."});
   return death_scene;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/scene.hpp"
+#include "game/scene.hpp"
 
 namespace mudfangs {
 

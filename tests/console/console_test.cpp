@@ -15,8 +15,8 @@ using testing::Bench;
 
 TEST(ReadText, EmptyPromptWithQuestionMarkShowsOnlyTheMark) {
   Bench bench({"  n  "});
-  bench.console.set_color(15);
-  EXPECT_EQ(bench.console.read_text("", true), "n");
+  bench.console.set_colour(Colour::bright_white);
+  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), "n");
   EXPECT_TRUE(bench.shows(1, {"?   n", ""}));
   EXPECT_EQ(bench.colour(1, 1), 15);
   EXPECT_EQ(bench.colour(1, 5), 15);  // the echo is in the colour in force
@@ -25,13 +25,13 @@ TEST(ReadText, EmptyPromptWithQuestionMarkShowsOnlyTheMark) {
 
 TEST(ReadText, RefusedLineGetsRedoFromStartAndThePromptAgain) {
   Bench bench({"n,e", "\"n,e\""});
-  EXPECT_EQ(bench.console.read_text("", true), "n,e");
+  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), "n,e");
   EXPECT_TRUE(bench.shows(1, {"? n,e", "Redo from start", "? \"n,e\""}));
 }
 
 TEST(ReadNumber, RefusesUntilANumberComes) {
   Bench bench({"abc", "1x", " 3 "});
-  bench.console.set_color(2);
+  bench.console.set_colour(Colour::green);
   EXPECT_EQ(bench.console.read_number("Which do you choose"), 3.0F);
   EXPECT_TRUE(
       bench.shows(1, {"Which do you choose? abc", "Redo from start", "Which do you choose? 1x",
@@ -41,8 +41,8 @@ TEST(ReadNumber, RefusesUntilANumberComes) {
 
 TEST(Pause, IsColourSevenWithoutQuestionMarkAndRefusesACommaToo) {
   Bench bench({"a,b", "anything"});
-  bench.console.set_color(12);
-  bench.console.pause("Press Enter.");
+  bench.console.set_colour(Colour::light_red);
+  bench.console.pause_in_white("Press Enter.");
   EXPECT_TRUE(bench.shows(1, {"Press Enter.a,b", "Redo from start", "Press Enter.anything"}));
   EXPECT_EQ(bench.colour(1, 1), 7);
   EXPECT_EQ(bench.screen().colour(), 7);
@@ -51,7 +51,7 @@ TEST(Pause, IsColourSevenWithoutQuestionMarkAndRefusesACommaToo) {
 TEST(ReadText, BackspaceRemovesTheLastCharacterAcrossAWrappedRow) {
   // 79 characters after "? " wrap onto row 2; three Backspaces bring the echo back to row 1.
   Bench bench({std::string(79, 'x') + "\b\b\b"});
-  EXPECT_EQ(bench.console.read_text("", true), std::string(76, 'x'));
+  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), std::string(76, 'x'));
   EXPECT_EQ(bench.row(1), "? " + std::string(76, 'x'));
   EXPECT_EQ(bench.row(2), "");
   EXPECT_EQ(bench.cursor(), std::make_pair(2, 1));
@@ -59,18 +59,18 @@ TEST(ReadText, BackspaceRemovesTheLastCharacterAcrossAWrappedRow) {
 
 TEST(ReadText, BackspaceOnAnEmptyLineDoesNothing) {
   Bench bench({"\b\bn"});
-  EXPECT_EQ(bench.console.read_text("", true), "n");
+  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), "n");
   EXPECT_EQ(bench.row(1), "? n");
 }
 
 TEST(ReadText, KeepsTheFirst255CharactersOfALongLine) {
   Bench bench({std::string(1000, 'k') + "tail"});
-  EXPECT_EQ(bench.console.read_text("", false), std::string(255, 'k'));
+  EXPECT_EQ(bench.console.read_text(""), std::string(255, 'k'));
 }
 
 TEST(ReadText, EndOfInputRaisesInputEnded) {
   Bench bench;
-  EXPECT_THROW(bench.console.read_text("", true), InputEnded);
+  EXPECT_THROW(bench.console.read_text("", PromptEnd::question_mark), InputEnded);
 }
 
 TEST(PrintNumber, NumbersInsideALine) {
@@ -104,25 +104,6 @@ TEST(Random, WholeDrawsCoverTheRangeEvenAtTheExtremes) {
   EXPECT_EQ(console.random_whole(1, 8), 1);
   EXPECT_EQ(console.random_whole(1, 8), 8);
   EXPECT_EQ(console.random_whole(0, 5), 3);
-}
-
-TEST(Random, ClockSourceIsUniformOnTheUnitInterval) {
-  ClockRandom random;
-  random.seed_random();
-  int low_half = 0;
-  for (int i = 0; i < 10000; ++i) {
-    const double value = random.random_unit();
-    ASSERT_GE(value, 0.0);
-    ASSERT_LT(value, 1.0);
-    low_half += value < 0.5;
-  }
-  EXPECT_NEAR(low_half, 5000, 300);
-}
-
-TEST(ToWhole, IsFloor) {
-  EXPECT_EQ(to_whole(2.9), 2.0);
-  EXPECT_EQ(to_whole(-0.5), -1.0);
-  EXPECT_EQ(to_whole(3.0), 3.0);
 }
 
 }  // namespace

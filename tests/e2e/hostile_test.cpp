@@ -143,9 +143,9 @@ std::vector<Case> all_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, HostileInput, ::testing::ValuesIn(all_cases()),
-                         [](const auto& info) {
-                           return std::string(info.param.prompt.name) + "_" +
-                                  info.param.hostility.name;
+                         [](const auto& test) {
+                           return std::string(test.param.prompt.name) + "_" +
+                                  test.param.hostility.name;
                          });
 
 std::string repeat(const std::string& text, int times) {
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Burst{"refused_noisy_lines",
                             repeat(noise_before + "a,b" + noise_after + "\r", 3000) + "3\r",
                             repeat("a,b\r", 3000) + "3\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mudfangs::e2e

@@ -2,8 +2,8 @@
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
+#include "game/scene.hpp"
 #include "menus/title_menu.hpp"
-#include "world/scene.hpp"
 
 namespace mudfangs::e2e {
 namespace {

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "2\r\n\r4\n\r\n3\r\n",
                                "2\r\r4\r\r3\r",
                                {15, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mudfangs::e2e

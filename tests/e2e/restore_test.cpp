@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"sigterm", "", [](PtyGame& g) { g.send_signal(SIGTERM); }, 0, SIGTERM},
         WayOut{"sighup_after_the_help_scrolled", "2\r", [](PtyGame& g) { g.send_signal(SIGHUP); },
                0, SIGHUP}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LeavingTheGame, TheFarewellAfterALostBattleRestoresTheTerminal) {
   PtyGame game;

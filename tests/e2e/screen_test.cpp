@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, TypedAhead,
                                            TypeAhead{"across_help_and_contact", "2\r\r4\r\r3\r",
                                                      false},
                                            TypeAhead{"before_the_title", "4\r\r3\r", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(WindowSize, ALargerTerminalKeepsTheGameInItsTopLeft80By25) {
   PtyGame game({30, 100});

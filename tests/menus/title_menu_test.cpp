@@ -69,16 +69,12 @@ TEST(TitleMenu, AnswersThatAreNoChoiceRedrawTheTitleAfterANewReset) {
     EXPECT_EQ(bench.random.seeds, 2) << answer;
     EXPECT_TRUE(bench.shows(14, {"Which do you choose?", ""})) << answer;
   }
-  Bench fraction({"1.5"});
-  fraction.run(title_menu);
-  EXPECT_EQ(fraction.state().menu_choice, 1.5F);
 }
 
 TEST(TitleMenu, OneWithBlanksAroundItStartsANewGame) {
   Bench bench({"  1  "});
   bench.run(title_menu, new_game);
   EXPECT_EQ(bench.trace().back(), Scene(title_menu));
-  EXPECT_EQ(bench.state().menu_choice, 1.0F);
   EXPECT_EQ(bench.state().hp, 30);
 }
 

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/bench.hpp"
+
 namespace mudfangs {
 namespace {
+
+using testing::describe;
 
 // The terminal driven through pipes: keys in, escape sequences out.
 class TerminalThroughPipes : public ::testing::Test {
@@ -33,20 +37,6 @@ class TerminalThroughPipes : public ::testing::Test {
   int in_[2]{};
   int out_[2]{};
 };
-
-std::string describe(const Key& key) {
-  switch (key.kind) {
-    case Key::Kind::character:
-      return std::string(1, key.ch);
-    case Key::Kind::backspace:
-      return "<bs>";
-    case Key::Kind::enter:
-      return "<enter>";
-    case Key::Kind::end_of_input:
-      return "<end>";
-  }
-  return "?";
-}
 
 TEST_F(TerminalThroughPipes, DecodesKeysAndDropsEscapeSequencesAndControls) {
   Terminal terminal(in_[0], out_[1]);

@@ -4,6 +4,20 @@
 
 namespace mudfangs::testing {
 
+std::string describe(Key key) {
+  switch (key.kind) {
+    case Key::Kind::character:
+      return std::string(1, key.ch);
+    case Key::Kind::backspace:
+      return "<bs>";
+    case Key::Kind::enter:
+      return "<enter>";
+    case Key::Kind::end_of_input:
+      return "<end>";
+  }
+  return "?";
+}
+
 void ScriptedKeyboard::type(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     for (char ch : line) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "world/scene.hpp"
+#include "game/scene.hpp"
 
 namespace mudfangs {
 
@@ -48,6 +48,9 @@ class ScriptedRandom final : public RandomSource {
  private:
   std::deque<double> values_;
 };
+
+// The key as the tests write it: the character itself, or <bs>, <enter> and <end>.
+std::string describe(Key key);
 
 // The value of random_unit that makes a whole-number draw from low to high give value.
 double draw(int value, int low, int high);

@@ -47,24 +47,35 @@ TEST(CastleWing, SearchesWithAnswersOfTheirOwn) {
   });
 }
 
-TEST(CastleWing, DescriptionsBeginAsTheyShouldAndFillTheirLines) {
+TEST(CastleWing, Descriptions) {
   struct Case {
     Scene room;
-    std::size_t lines;
-    const char* first;
+    Lines text;
   };
-  for (Case c : {Case{big_room, 1, "You enter a big room with exits to the east and west."},
-                 Case{dining_hall, 5, "You come into a dining hall."},
-                 Case{square_room, 1, "You're in a square room with exits to the east and north."},
-                 Case{hall_of_pictures, 3, "You're in fairly narrow hall with pictures of men"},
-                 Case{weapons_room, 2, "You're in a large rectangular room"},
-                 Case{decorative_room, 3, "A large, decorative room with broken windows"}}) {
+  for (const Case& c : std::vector<Case>{
+           {big_room, {"You enter a big room with exits to the east and west."}},
+           {dining_hall,
+            {"You come into a dining hall.  Statues and shields hang along the walls.",
+             "This place must once have been some sort of castle, long ago buried",
+             "underground and now slowly rotting away.",
+             "Back to the east a room leads into the hall by your cell.",
+             "To the west is a small room, and far off to the south another small room."}},
+           {square_room, {"You're in a square room with exits to the east and north."}},
+           {hall_of_pictures,
+            {"You're in fairly narrow hall with pictures of men dressed up in their finest",
+             "clothes, hanging on the walls all the way down the hall.",
+             "Some of these men look strangely familiar to you."}},
+           {weapons_room,
+            {"You're in a large rectangular room filled with rusted weapons and armor,",
+             "none of it of any use to you.  A chest sits in the corner."}},
+           {decorative_room,
+            {"A large, decorative room with broken windows that open onto nothing but dirt.",
+             "The only exit is back to the west, the way you came in.",
+             "A heal potion lies in the corner."}},
+       }) {
     RoomBench bench;
     bench.play(c.room, {});
-    const Lines lines = bench.description();
-    ASSERT_EQ(lines.size(), c.lines) << c.first;
-    EXPECT_EQ(lines[0].rfind(c.first, 0), 0U) << lines[0];
-    for (const std::string& line : lines) EXPECT_FALSE(line.empty()) << c.first;
+    EXPECT_EQ(bench.description(), c.text) << c.text[0];
   }
 }
 

@@ -141,22 +141,27 @@ TEST(DeadEnd, SearchingShowsTheScrollAndOnlyTakingPicksItUp) {
   EXPECT_EQ(bench.description(), Lines{"You hit a dead-end."});
 }
 
-TEST(LowerTunnels, DescriptionsBeginAsTheyShouldAndFillTheirLines) {
+TEST(LowerTunnels, ConstantDescriptions) {
   struct Case {
     Scene room;
-    std::size_t lines;
-    const char* first;
+    Lines text;
   };
-  for (Case c : {Case{outside_the_cell, 3,
-                      "You come faced to a wall, but to the north is a long, dark passageway."},
-                 Case{long_hall, 3, "You start your way down the long, dark hall."},
-                 Case{crawl_tunnel, 2, "You're crawling east through a long tunnel."}}) {
+  for (const Case& c : std::vector<Case>{
+           {outside_the_cell,
+            {"You come faced to a wall, but to the north is a long, dark passageway.",
+             "Your cell lies back to the east, and walls stand to the south and the west.",
+             "The ground is rocky underfoot, and a faint glimmer shows up ahead."}},
+           {long_hall,
+            {"You start your way down the long, dark hall.",
+             "Far ahead a light flickers against the stones.",
+             "To the west the hall opens into a big room."}},
+           {crawl_tunnel,
+            {"You're crawling east through a long tunnel.",
+             "Behind you, back to the west, lies another room."}},
+       }) {
     RoomBench bench;
     bench.play(c.room, {});
-    const Lines lines = bench.description();
-    ASSERT_EQ(lines.size(), c.lines) << c.first;
-    EXPECT_EQ(lines[0], c.first);
-    for (const std::string& line : lines) EXPECT_FALSE(line.empty()) << c.first;
+    EXPECT_EQ(bench.description(), c.text) << c.text[0];
   }
 }
 

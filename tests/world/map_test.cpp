@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "world/common_scenes.hpp"
 #include "world/room_bench.hpp"
@@ -13,7 +15,7 @@ using testing::RoomBench;
 
 struct Way {
   int from;
-  const char* direction;
+  std::string_view direction;
   int to;  // 0: refused
   int steps_added;
 };
@@ -37,35 +39,57 @@ constexpr Way map[] = {
     {20, "w", 0, 0},  {21, "n", 0, 0},  {21, "e", 0, 0},  {21, "s", 0, 0},  {21, "w", 20, 1},
 };
 
-TEST(Map, EveryWayOutLeadsWhereItShouldAndOnlyMovesCountSteps) {
-  for (const Way& way : map) {
-    const std::string label = std::to_string(way.from) + " " + way.direction;
-    RoomBench bench;
-    GameState& state = bench.state();
-    state.cell_gate_open = true;
-    state.key_found = 2;
-    state.has_mallet = true;
-    state.stone_wall_destroyed = true;
-    state.has_fire_scroll = true;
-    state.ice_wall_melted = true;
-    state.door_unlocked = true;
-    state.steps = 2;
+void expect_way(const Way& way) {
+  const std::string label = std::to_string(way.from) + " " + std::string(way.direction);
+  RoomBench bench;
+  GameState& state = bench.state();
+  state.cell_gate_open = true;
+  state.key_found = 2;
+  state.has_mallet = true;
+  state.stone_wall_destroyed = true;
+  state.has_fire_scroll = true;
+  state.ice_wall_melted = true;
+  state.door_unlocked = true;
+  state.steps = 2;
 
-    const Scene next = bench.play(room_scenes[way.from], {way.direction});
-    EXPECT_EQ(state.steps, 2 + way.steps_added) << label;
-    if (way.to == 0) {
-      EXPECT_EQ(next, Scene(cannot_move)) << label;
-      EXPECT_EQ(bench.answer(), (std::vector<std::string>{"", "You cannot move in that direction",
-                                                          "", "Press Enter"}))
-          << label;
-      EXPECT_EQ(state.room, way.from) << label;
-    } else {
-      EXPECT_EQ(next, room_scenes[way.to]) << label;
-      EXPECT_EQ(state.room, way.to) << label;
-    }
+  const Scene next =
+      bench.play(room_scenes[static_cast<std::size_t>(way.from)], {std::string(way.direction)});
+  EXPECT_EQ(state.steps, 2 + way.steps_added) << label;
+  if (way.to == 0) {
+    EXPECT_EQ(next, Scene(cannot_move)) << label;
+    EXPECT_EQ(bench.answer(), (std::vector<std::string>{"", "You cannot move in that direction", "",
+                                                        "Press Enter"}))
+        << label;
+    EXPECT_EQ(state.room, way.from) << label;
+  } else {
+    EXPECT_EQ(next, room_scenes[static_cast<std::size_t>(way.to)]) << label;
+    EXPECT_EQ(state.room, way.to) << label;
   }
 }
 
+const Way* expected_way(int from, std::string_view direction) {
+  for (const Way& way : map) {
+    if (way.from == from && way.direction == direction) return &way;
+  }
+  return nullptr;
+}
+
+// Walks the rooms' own rows, so a room added without its place on the map above fails here.
+TEST(Map, EveryWayOutLeadsWhereItShouldAndOnlyMovesCountSteps) {
+  std::size_t ways_tried = 0;
+  for (std::span<const Room> region : regions()) {
+    for (const Room& room : region) {
+      for (std::string_view direction : {"n", "e", "s", "w"}) {
+        if (room.number == 2 && direction == "e") continue;  // only ever its message
+        const Way* way = expected_way(room.number, direction);
+        ASSERT_NE(way, nullptr) << "room " << room.number << " " << direction;
+        expect_way(*way);
+        ++ways_tried;
+      }
+    }
+  }
+  EXPECT_EQ(ways_tried, std::size(map));  // and no way on the map without its room
+}
 struct Lock {
   int room;
   const char* direction;

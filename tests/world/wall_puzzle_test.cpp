@@ -67,43 +67,39 @@ Lines puzzle_screen(const Variant& variant, const std::string& typed) {
   return lines;
 }
 
-TEST(WallPuzzle, EachVariantOpensTheDoorForItsThreeSpellings) {
+// Each variant's three spellings open the door (blanks around the word are dropped); any other
+// answer fires the spear without a pause.
+TEST(WallPuzzle, TheRightWordOpensTheDoorAndAnyOtherKills) {
   for (int v = 1; v <= 5; ++v) {
     const Variant& variant = variants[v - 1];
-    for (const std::string& answer : variant.accepted) {
-      RoomBench bench;
-      bench.state().room = 20;
-      bench.draws({draw(v, 1, 5)});
-      bench.type({"  " + answer + "  "});  // blanks around the word are dropped
-      EXPECT_EQ(bench.play(wall_puzzle, {}), Scene(pause_then_room)) << answer;
-      EXPECT_EQ(bench.state().puzzle_variant, v);
-      EXPECT_TRUE(bench.shows(1, puzzle_screen(variant, "  " + answer))) << answer;
-      EXPECT_TRUE(bench.shows(8, {"The door swings open", "Press Enter."})) << answer;
-      EXPECT_EQ(bench.colour(1, 1), 13);
-      EXPECT_EQ(bench.colour(7, static_cast<int>(variant.prompt.size()) + 3), 13);  // the echo
-      EXPECT_EQ(bench.colour(8, 1), 11);
-      EXPECT_TRUE(bench.state().door_unlocked) << answer;
-      EXPECT_EQ(bench.play(pause_then_room, {""}), Scene(enter_room)) << answer;
-      EXPECT_EQ(bench.trace().back(), Scene(locked_door_room)) << answer;
-    }
-  }
-}
-
-TEST(WallPuzzle, AnyOtherAnswerFiresTheSpearWithoutAPause) {
-  for (int v = 1; v <= 5; ++v) {
-    const Variant& variant = variants[v - 1];
-    for (const std::string& answer : variant.refused) {
-      RoomBench bench;
-      bench.state().room = 20;
-      bench.draws({draw(v, 1, 5)});
-      EXPECT_EQ(bench.play(wall_puzzle, {answer}), Scene(death_scene)) << answer;
-      EXPECT_TRUE(bench.shows(1, puzzle_screen(variant, answer))) << answer;
-      EXPECT_TRUE(bench.shows(8, {"A hole opens in the wall under the ledge and a spear flies out",
-                                  "soaring into your body and piercing your heart.", ""}))
-          << answer;
-      EXPECT_EQ(bench.colour(8, 1), 4);
-      EXPECT_FALSE(bench.state().door_unlocked) << answer;
-      EXPECT_EQ(bench.state().room, 20);
+    for (bool opens : {true, false}) {
+      for (const std::string& word : opens ? variant.accepted : variant.refused) {
+        const std::string typed = opens ? "  " + word + "  " : word;
+        RoomBench bench;
+        bench.state().room = 20;
+        bench.draws({draw(v, 1, 5)});
+        bench.type({typed});
+        const Scene next = bench.play(wall_puzzle, {});
+        EXPECT_TRUE(bench.shows(1, puzzle_screen(variant, typed))) << typed;
+        EXPECT_EQ(bench.colour(1, 1), 13);
+        EXPECT_EQ(bench.state().door_unlocked, opens) << typed;
+        if (opens) {
+          EXPECT_EQ(next, Scene(pause_then_room)) << typed;
+          EXPECT_TRUE(bench.shows(8, {"The door swings open", "Press Enter."})) << typed;
+          EXPECT_EQ(bench.colour(7, static_cast<int>(variant.prompt.size()) + 3), 13);  // echo
+          EXPECT_EQ(bench.colour(8, 1), 11);
+          EXPECT_EQ(bench.play(pause_then_room, {""}), Scene(enter_room)) << typed;
+          EXPECT_EQ(bench.trace().back(), Scene(locked_door_room)) << typed;
+        } else {
+          EXPECT_EQ(next, Scene(death_scene)) << typed;
+          EXPECT_TRUE(
+              bench.shows(8, {"A hole opens in the wall under the ledge and a spear flies out",
+                              "soaring into your body and piercing your heart.", ""}))
+              << typed;
+          EXPECT_EQ(bench.colour(8, 1), 4);
+          EXPECT_EQ(bench.state().room, 20);
+        }
+      }
     }
   }
 }
@@ -123,7 +119,7 @@ TEST(WallPuzzle, EachEntryDrawsTheVariantAfresh) {
   for (int expected : {1, 1, 2, 5}) {
     bench.type({""});
     bench.run(wall_puzzle, death_scene);
-    EXPECT_EQ(bench.state().puzzle_variant, expected);
+    EXPECT_EQ(bench.row(2), variants[expected - 1].wall[0]);
   }
 }
 

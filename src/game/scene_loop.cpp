@@ -1,4 +1,4 @@
-#include "world/scene.hpp"
+#include "game/scene.hpp"
 
 namespace mudfangs {
 
