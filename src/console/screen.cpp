@@ -8,7 +8,7 @@ namespace mudfangs {
 void Screen::fill_rows(int first, int count, std::uint8_t colour) {
   if (count <= 0) return;
   const std::size_t start = index(first, 1);
-  const auto cells = static_cast<std::size_t>(count * screen_cols);
+  const std::size_t cells = static_cast<std::size_t>(count) * screen_cols;
   std::memset(&chars_[start], ' ', cells);
   std::memset(&colours_[start], colour, cells);
 }
@@ -38,8 +38,8 @@ void Screen::put(char ch) {
 void Screen::write(std::string_view text) {
   while (!text.empty()) {
     // The part that fits on the cursor's row, told to the listener as one run.
-    const std::size_t room = static_cast<std::size_t>(screen_cols - col_ + 1);
-    const std::size_t length = std::min(room, text.size());
+    const std::size_t length =
+        std::min(screen_cols - (static_cast<std::size_t>(col_) - 1), text.size());
     const std::size_t start = index(row_, col_);
     char* const chars = &chars_[start];
     for (std::size_t i = 0; i < length; ++i) {
@@ -67,7 +67,7 @@ void Screen::next_row() {
     ++row_;
     return;
   }
-  constexpr std::size_t moved = screen_cols * (text_rows - 1);
+  constexpr std::size_t moved = std::size_t{screen_cols} * (text_rows - 1);
   std::memmove(&chars_[index(1, 1)], &chars_[index(2, 1)], moved);
   std::memmove(&colours_[index(1, 1)], &colours_[index(2, 1)], moved);
   fill_rows(text_rows, 1, colour_);

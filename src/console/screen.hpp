@@ -57,7 +57,7 @@ class Screen {
 
  private:
   static std::size_t index(int row, int col) {
-    return static_cast<std::size_t>((row - 1) * screen_cols + (col - 1));
+    return static_cast<std::size_t>(row - 1) * screen_cols + static_cast<std::size_t>(col - 1);
   }
   void fill_rows(int first, int count, std::uint8_t colour);
   void use_row(int row) { used_rows_ = row > used_rows_ ? row : used_rows_; }
@@ -65,8 +65,9 @@ class Screen {
 
   // Characters and colours apart, so that a run is copied and a clear filled by plain byte
   // copies and fills, and the listener is handed the run straight from the model.
-  std::array<char, screen_rows * screen_cols> chars_;
-  std::array<std::uint8_t, screen_rows * screen_cols> colours_;
+  static constexpr std::size_t cell_count = std::size_t{screen_rows} * screen_cols;
+  std::array<char, cell_count> chars_;
+  std::array<std::uint8_t, cell_count> colours_;
   // Every row below used_rows_ holds only blanks in blank_colour_: a clear refills just the rows
   // above it, and the last used row is found without looking at the rest.
   int used_rows_ = 0;

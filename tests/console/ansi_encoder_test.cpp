@@ -1,0 +1,50 @@
+#include "console/ansi_encoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mudfangs {
+namespace {
+
+class Recorder final : public ByteSink {
+ public:
+  void send(std::string_view bytes) override { sends.emplace_back(bytes); }
+  std::string all() const {
+    std::string joined;
+    for (const std::string& bytes : sends) joined += bytes;
+    return joined;
+  }
+  std::vector<std::string> sends;
+};
+
+TEST(AnsiEncoder, EverythingArrivesInOrderHoweverMuchIsBufferedBetweenFlushes) {
+  Recorder sink;
+  AnsiEncoder encoder(sink);
+  Screen screen;
+  screen.set_listener(&encoder);
+  encoder.start_game_screen();
+  std::string expected = "\x1b[0;40m\x1b[1;24r";
+  // Far past what the buffer holds, with no flush in between, as piped input does.
+  const std::string row(80, 'r');
+  for (int i = 0; i < 300; ++i) {
+    screen.move(12, 1);
+    screen.write(row);
+    expected += "\x1b[12;1H";
+    if (i == 0) expected += "\x1b[37m";
+    expected += row;
+  }
+  const std::string large(20000, 'L');  // larger than the whole buffer
+  encoder.append_raw(large);
+  expected += large;
+  screen.move(3, 45);
+  screen.write("end");
+  expected += "\x1b[3;45Hend";
+  encoder.flush(screen);
+  EXPECT_GT(sink.sends.size(), 2U);
+  EXPECT_TRUE(sink.all() == expected) << "the bytes differ from the expected order";
+}
+
+}  // namespace
+}  // namespace mudfangs
