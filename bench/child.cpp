@@ -77,7 +77,7 @@ double seconds_now() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-PtyChild::PtyChild(const std::vector<std::string>& command) {
+PtyChild::PtyChild(const std::vector<std::string>& command) : started_(seconds_now()) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -88,7 +88,6 @@ PtyChild::PtyChild(const std::vector<std::string>& command) {
   modes.c_oflag |= OPOST | ONLCR;
   modes.c_cc[VEOF] = 4;
   modes.c_cc[VINTR] = 3;
-  started_ = seconds_now();
   pid_ = forkpty(&master_, nullptr, &modes, &size);
   if (pid_ < 0) fail("forkpty");
   if (pid_ == 0) {
@@ -102,7 +101,7 @@ PtyChild::~PtyChild() {
   if (master_ >= 0) ::close(master_);
 }
 
-void PtyChild::type(const std::string& bytes) {
+void PtyChild::type(const std::string& bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);

@@ -26,7 +26,7 @@ class PtyChild {
   PtyChild(const PtyChild&) = delete;
   PtyChild& operator=(const PtyChild&) = delete;
 
-  void type(const std::string& bytes);
+  void type(const std::string& bytes) const;
   // Reads until what arrived since the last call ends with `tail` (or contains it, when
   // `anywhere`); false at the end of the output or after the timeout.
   bool wait_for(const std::string& tail, bool anywhere = false, int timeout_ms = 20000);

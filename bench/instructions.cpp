@@ -4,6 +4,7 @@
 // 2N lines and one of N, divided by N, so start-up and the way out drop out.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -94,9 +95,10 @@ int run(const std::string& game, long lines) {
   std::printf("Instructions per line read (callgrind; %ld lines against %ld)\n", 2 * lines, lines);
   std::printf("%-48s %12s %8s\n", "workload", "per line", "aim");
   const auto per_line = [&](const std::string& cycle) {
-    const long cycles = lines / static_cast<long>(lines_in(cycle));
+    const long per_cycle = std::max(1L, static_cast<long>(lines_in(cycle)));
+    const long cycles = std::max(1L, lines / per_cycle);
     const long long difference = piped(game, cycle, 2 * cycles) - piped(game, cycle, cycles);
-    return static_cast<double>(difference) / static_cast<double>(cycles * lines_in(cycle));
+    return static_cast<double>(difference) / static_cast<double>(cycles * per_cycle);
   };
   std::printf("%-48s %12.0f %8s\n", "room redraw, piped", per_line(redraw), "<= 4000");
   std::printf("%-48s %12.0f %8s\n", "mixed room commands and pauses, piped", per_line(mixed), "");

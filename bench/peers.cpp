@@ -36,6 +36,7 @@ struct Peer {
 
 struct Options {
   std::string game;
+  std::string before;  // another build of the game, to set beside it
   std::string trivial;
   std::string adventure = "/usr/games/adventure";
   int start_runs = 101;
@@ -100,6 +101,7 @@ double least_cpu(int repeats, Run run) {
 Figures measure(const Peer& peer, const Options& options) {
   Figures figures;
   std::vector<double> starts;
+  starts.reserve(static_cast<std::size_t>(options.start_runs));
   for (int i = 0; i < options.start_runs; ++i) starts.push_back(start_up(peer));
   std::sort(starts.begin(), starts.end());
   figures.start = starts[starts.size() / 2];
@@ -128,17 +130,22 @@ Figures measure(const Peer& peer, const Options& options) {
   return figures;
 }
 
+Peer game(const std::string& name, const std::string& path) {
+  return {name,
+          {path},
+          "Which do you choose? ",
+          "",
+          {"1\r", "\r", "\r"},
+          {{"k\r", "? "}},
+          "1\n\n\n",
+          // The first room's commands that leave the game as it was, with their pauses.
+          "k\nx\n\nh\n\na\n\ni\n\nl\n\n"};
+}
+
 std::vector<Peer> peers(const Options& options) {
   std::vector<Peer> all;
-  all.push_back({"the game",
-                 {options.game},
-                 "Which do you choose? ",
-                 "",
-                 {"1\r", "\r", "\r"},
-                 {{"k\r", "? "}},
-                 "1\n\n\n",
-                 // The first room's commands that leave the game as it was, with their pauses.
-                 "k\nx\n\nh\n\na\n\ni\n\nl\n\n"});
+  all.push_back(game("the game", options.game));
+  if (!options.before.empty()) all.push_back(game("the game, before", options.before));
   all.push_back(
       {"trivial C program", {options.trivial}, "Which do you choose? ", "", {}, {}, "", ""});
   all.push_back({"cat",
@@ -182,10 +189,18 @@ void print_number(const char* format, double value) {
 int run(const Options& options) {
   const std::vector<Peer> all = peers(options);
   std::vector<Figures> figures;
+  figures.reserve(all.size());
   for (const Peer& peer : all) figures.push_back(measure(peer, options));
-  const Figures& trivial = figures[1];
-  const Figures& cat = figures[2];
-  const double adventure = figures.size() > 3 ? figures[3].per_line : -1;
+  const auto named = [&](const std::string& name) -> const Figures* {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].name == name) return &figures[i];
+    }
+    return nullptr;
+  };
+  const Figures& trivial = *named("trivial C program");
+  const Figures& cat = *named("cat");
+  const Figures* const classic = named("adventure (bsdgames)");
+  const double adventure = classic ? classic->per_line : -1;
   std::printf(
       "Side by side on an 80x25 pty and piped: start-up median of %d, CPU the least of %d "
       "runs,\n%ld answers typed, %ld lines piped\n\n",
@@ -206,7 +221,7 @@ int run(const Options& options) {
     print_number(" %9.2f", f.piped_rss > 0 ? f.piped_rss / 1024.0 : -1);
     std::printf("\n");
   }
-  if (figures.size() <= 3)
+  if (classic == nullptr)
     std::printf("\n(%s is not installed: apt-get install bsdgames adds the classic adventure)\n",
                 options.adventure.c_str());
   return 0;
@@ -221,6 +236,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[i];
     const char* value = argv[i + 1];
     if (name == "--game") options.game = value;
+    if (name == "--before") options.before = value;
     if (name == "--trivial") options.trivial = value;
     if (name == "--adventure") options.adventure = value;
     if (name == "--start-runs") options.start_runs = std::atoi(value);
@@ -230,10 +246,11 @@ int main(int argc, char** argv) {
   }
   if (options.game.empty() || options.trivial.empty() || options.start_runs < 1 ||
       options.lines < 100 || options.repeats < 1) {
-    std::fprintf(stderr,
-                 "usage: %s --game PATH --trivial PATH [--adventure PATH] [--start-runs N] "
-                 "[--lines N] [--answers N] [--repeats N]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s --game PATH --trivial PATH [--before PATH] [--adventure PATH] [--start-runs N] "
+        "[--lines N] [--answers N] [--repeats N]\n",
+        argv[0]);
     return 2;
   }
   try {
