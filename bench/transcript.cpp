@@ -1,11 +1,14 @@
 // Plays a recorded won game through the real executable on a pseudo-terminal and writes every
 // byte the terminal received to a file, so that two builds can be compared byte for byte.
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <string>
 
-#include "pty_session.hpp"
+#include "support/pty_session.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -19,22 +22,24 @@ int run(const std::string& game, const std::string& shim, const std::string& scr
     return 1;
   }
   std::ofstream out(out_path, std::ios::binary);
-  PtySession pty(game, shim, moment);
-  out << pty.first().output;
-  unsigned long most_writes = pty.first().writes;
+  harness::PtySession pty(
+      {.program = game, .env = {{"MUDFANGS_FIXED_TIME", moment}, {"TZ", "UTC"}}, .io_shim = shim});
+  std::optional<unsigned long> writes = pty.next_read();
+  unsigned long most_writes = writes.value_or(0);
   std::size_t lines = 0;
-  bool waiting = true;
-  for (std::string line; waiting && std::getline(in, line); ++lines) {
-    Step step;
-    waiting = pty.type(line, step);
-    out << step.output;
-    if (waiting && step.writes > most_writes) most_writes = step.writes;
+  for (std::string line; writes && std::getline(in, line); ++lines) {
+    out << pty.take_output();
+    pty.type(line + "\r");
+    writes = pty.next_read();
+    if (writes && *writes > most_writes) most_writes = *writes;
   }
-  long peak_rss = 0;
-  const int status = pty.finish(peak_rss);
-  std::printf("%zu lines, status %d, %s, at most %lu writes per read, written to %s\n", lines,
-              status, waiting ? "not ended" : "ended", most_writes, out_path.c_str());
-  return waiting || status != 0 ? 1 : 0;
+  const std::optional<int> status = pty.wait_exit();
+  out << pty.take_output();
+  const bool ended = !writes && status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+  std::printf("%zu lines, %s, at most %lu writes per read, written to %s\n", lines,
+              ended ? "ended with status 0" : "did not end as recorded", most_writes,
+              out_path.c_str());
+  return ended ? 0 : 1;
 }
 
 }  // namespace
