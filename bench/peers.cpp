@@ -98,13 +98,9 @@ double least_cpu(int repeats, Run run) {
   return least;
 }
 
+// Everything but the start-up, which is measured in turns.
 Figures measure(const Peer& peer, const Options& options) {
   Figures figures;
-  std::vector<double> starts;
-  starts.reserve(static_cast<std::size_t>(options.start_runs));
-  for (int i = 0; i < options.start_runs; ++i) starts.push_back(start_up(peer));
-  std::sort(starts.begin(), starts.end());
-  figures.start = starts[starts.size() / 2];
   if (!peer.answers.empty()) {
     figures.session_rss = session(peer, options.answers).peak_rss_kib;
     const double with = least_cpu(options.repeats, [&] { return session(peer, options.answers); });
@@ -114,14 +110,17 @@ Figures measure(const Peer& peer, const Options& options) {
     figures.session_rss = session(peer, 0).peak_rss_kib;
   }
   if (!peer.piped_cycle.empty()) {
-    const long cycles = options.lines / static_cast<long>(lines_in(peer.piped_cycle));
-    const auto lines =
-        static_cast<double>(cycles) * static_cast<double>(lines_in(peer.piped_cycle));
+    const long per_cycle = std::max(1L, static_cast<long>(lines_in(peer.piped_cycle)));
+    const long cycles = std::max(10L, options.lines / per_cycle);
+    const auto lines = static_cast<double>(cycles) * static_cast<double>(per_cycle);
     figures.piped_rss = piped(peer, cycles).peak_rss_kib;
     const double with = least_cpu(options.repeats, [&] { return piped(peer, cycles); });
     const double without = least_cpu(options.repeats, [&] { return piped(peer, 0); });
     figures.per_line = (with - without) / lines;
-    const std::string output = "/tmp/mudfangs-peer-output";
+    std::string output = "/tmp/mudfangs-peer-output-XXXXXX";
+    const int fd = ::mkstemp(output.data());
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    ::close(fd);
     piped(peer, cycles / 10, output);
     std::ifstream written(output, std::ios::binary | std::ios::ate);
     figures.bytes_per_line = static_cast<double>(written.tellg()) / (lines / 10);
@@ -191,6 +190,16 @@ int run(const Options& options) {
   std::vector<Figures> figures;
   figures.reserve(all.size());
   for (const Peer& peer : all) figures.push_back(measure(peer, options));
+  // Start-up in turns, one run of each program after the other, so that the machine's load
+  // weighs on all of them alike.
+  std::vector<std::vector<double>> starts(all.size());
+  for (int run = 0; run < options.start_runs; ++run) {
+    for (std::size_t i = 0; i < all.size(); ++i) starts[i].push_back(start_up(all[i]));
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    std::sort(starts[i].begin(), starts[i].end());
+    figures[i].start = starts[i][starts[i].size() / 2];
+  }
   const auto named = [&](const std::string& name) -> const Figures* {
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (all[i].name == name) return &figures[i];
@@ -245,7 +254,7 @@ int main(int argc, char** argv) {
     if (name == "--repeats") options.repeats = std::atoi(value);
   }
   if (options.game.empty() || options.trivial.empty() || options.start_runs < 1 ||
-      options.lines < 100 || options.repeats < 1) {
+      options.lines < 100 || options.answers < 1 || options.repeats < 1) {
     std::fprintf(
         stderr,
         "usage: %s --game PATH --trivial PATH [--before PATH] [--adventure PATH] [--start-runs N] "
