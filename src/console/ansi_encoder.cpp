@@ -17,7 +17,8 @@ constexpr std::array<std::string_view, 16> colour_sequence{
 }  // namespace
 
 void AnsiEncoder::start_game_screen() {
-  append("\x1b[0;40m\x1b[1;24r");
+  if (colours_) append("\x1b[0;40m");  // the black background
+  append("\x1b[1;24r");                // rows 1 to 24 scroll
   term_row_ = 0;
   term_colour_ = -1;
   drawing_ = true;
@@ -92,7 +93,7 @@ void AnsiEncoder::move_to(int row, int col) {
 }
 
 void AnsiEncoder::use_colour(std::uint8_t colour) {
-  if (colour == term_colour_) return;
+  if (!colours_ || colour == term_colour_) return;
   append(colour_sequence[colour & 15]);
   term_colour_ = colour;
 }

@@ -91,7 +91,8 @@ void restore_at_exit() {
 
 }  // namespace
 
-Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+Terminal::Terminal(int in_fd, int out_fd, bool colours)
+    : in_fd_(in_fd), out_fd_(out_fd), encoder_(*this, colours) {}
 
 Terminal::~Terminal() {
   finish();

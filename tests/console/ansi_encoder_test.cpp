@@ -3,24 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace mudfangs {
 namespace {
 
-class Recorder final : public ByteSink {
+class StringSink final : public ByteSink {
  public:
-  void send(std::string_view bytes) override { sends.emplace_back(bytes); }
-  std::string all() const {
-    std::string joined;
-    for (const std::string& bytes : sends) joined += bytes;
-    return joined;
+  void send(std::string_view bytes) override {
+    sent += bytes;
+    ++sends;
   }
-  std::vector<std::string> sends;
+  std::string sent;
+  int sends = 0;
 };
 
+TEST(AnsiEncoder, WithoutColoursSendsNoColourOrBackgroundAtAll) {
+  StringSink sink;
+  AnsiEncoder encoder(sink, false);
+  Screen screen;
+  screen.set_listener(&encoder);
+  encoder.start_game_screen();
+  screen.set_colour(12);
+  screen.clear();
+  screen.write("ab");
+  screen.line_end();
+  screen.set_colour(2);
+  screen.write("c");
+  encoder.redraw(screen);
+  encoder.flush(screen);
+  EXPECT_EQ(sink.sent,
+            "\x1b[1;24r\x1b[H\x1b[2Jab\r\nc"
+            "\x1b[1;24r\x1b[H\x1b[2Jab\r\nc");
+}
+
 TEST(AnsiEncoder, EverythingArrivesInOrderHoweverMuchIsBufferedBetweenFlushes) {
-  Recorder sink;
+  StringSink sink;
   AnsiEncoder encoder(sink);
   Screen screen;
   screen.set_listener(&encoder);
@@ -42,8 +59,8 @@ TEST(AnsiEncoder, EverythingArrivesInOrderHoweverMuchIsBufferedBetweenFlushes) {
   screen.write("end");
   expected += "\x1b[3;45Hend";
   encoder.flush(screen);
-  EXPECT_GT(sink.sends.size(), 2U);
-  EXPECT_TRUE(sink.all() == expected) << "the bytes differ from the expected order";
+  EXPECT_GT(sink.sends, 2);
+  EXPECT_TRUE(sink.sent == expected) << "the bytes differ from the expected order";
 }
 
 }  // namespace

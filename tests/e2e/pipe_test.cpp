@@ -24,7 +24,9 @@ void PrintTo(const PipeCase& pipe_case, std::ostream* out) {
 class PipedInput : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipedInput, EndsWithStatusZeroAndItsOutputReplaysAsTheModel) {
-  const harness::Piped run = harness::run_piped({}, {.input = GetParam().input});
+  // The full screen, asked for, into a pipe.
+  const harness::Piped run =
+      harness::run_piped({.args = {"--screen"}}, {.input = GetParam().input});
   ASSERT_TRUE(run.status);
   EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);
   Emulator screen;
