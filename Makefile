@@ -74,10 +74,10 @@ bench:
 	$(BENCH)/bench/mudfangs_replay whole_game 0
 	$(BENCH)/bench/mudfangs_replay whole_game 1000000
 	$(BENCH)/bench/mudfangs_replay --record-clock $(BENCH)/won_game.txt
-	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/bench/mudfangs_dynamic \
+	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/mudfangs_dynamic \
 	  --script $(BENCH)/won_game.txt --trivial $(BENCH)/bench/mudfangs_trivial_start \
 	  --shim $(BENCH)/bench/libmudfangs_io_events.so
-	$(BENCH)/bench/mudfangs_transcript $(BENCH)/bench/mudfangs_dynamic \
+	$(BENCH)/bench/mudfangs_transcript $(BENCH)/mudfangs_dynamic \
 	  $(BENCH)/bench/libmudfangs_io_events.so $(BENCH)/won_game.txt $(BENCH)/won_game.bytes
 	$(BENCH)/bench/mudfangs_instructions --game $(BENCH)/mudfangs
 	$(BENCH)/bench/mudfangs_peers --game $(BENCH)/mudfangs \

@@ -34,6 +34,7 @@ class SaveFolder {
   Launch launch(const char* fault = nullptr) const {
     Launch launch{.env = {{"HOME", home_.path()}, {"XDG_STATE_HOME", home_.path()}}};
     if (fault) {
+      launch.program = MUDFANGS_DYNAMIC_GAME;  // the shim is preloaded, which needs a loader
       launch.env.emplace_back("LD_PRELOAD", MUDFANGS_FAULT_SHIM);
       launch.env.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0");
       launch.env.emplace_back("MUDFANGS_FAULT", fault);
