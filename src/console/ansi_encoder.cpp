@@ -19,10 +19,19 @@ void AnsiEncoder::start_game_screen() {
   term_row_ = 0;
   term_colour_ = -1;
   drawing_ = true;
+  paused_ = false;
+  settle();
+}
+
+void AnsiEncoder::pause_drawing() {
+  out_.clear();
+  drawing_ = false;
+  paused_ = true;
   settle();
 }
 
 void AnsiEncoder::redraw(const Screen& screen) {
+  out_.clear();  // all of it is drawn again
   start_game_screen();
   use_colour(screen.colour());
   out_ += "\x1b[H\x1b[2J";
@@ -80,6 +89,7 @@ void AnsiEncoder::use_colour(std::uint8_t colour) {
 }
 
 void AnsiEncoder::on_clear(std::uint8_t) {
+  if (paused_) return;
   // What was drawn since the last send would be erased before anyone saw it: drop it. Erasing
   // fills with the black background whatever the foreground colour.
   out_.resize(settled_);
@@ -90,6 +100,7 @@ void AnsiEncoder::on_clear(std::uint8_t) {
 }
 
 void AnsiEncoder::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
+  if (paused_) return;
   move_to(row, col);
   use_colour(colour);
   out_ += text;
@@ -103,6 +114,7 @@ void AnsiEncoder::on_text(int row, int col, std::uint8_t colour, std::string_vie
 }
 
 void AnsiEncoder::on_scroll() {
+  if (paused_) return;
   if (term_row_ != text_rows) move_to(text_rows, 1);
   out_ += "\r\n";  // a line feed at the bottom of the scroll region scrolls rows 1 to 24
   term_col_ = 1;
