@@ -236,9 +236,14 @@ void Terminal::finish() noexcept {
   if (!g_active) return;
   try {
     flush();
+    // Written here rather than by the signal-safe restore, so that a terminal gone by now counts
+    // as the failed write it is.
+    const int index = g_restore_index;
+    send({g_restore[index], static_cast<std::size_t>(g_restore_length[index])});
   } catch (const IoFailure&) {  // kept in failure_
   }
-  restore_once();
+  g_active = 0;
+  if (g_have_termios) set_modes(g_original);
 }
 
 void Terminal::fail(const char* what, int error) {
@@ -296,8 +301,9 @@ void Terminal::prepare_restore() {
 }
 
 void Terminal::flush() {
-  if (screen_) encoder_.flush(*screen_);
+  // The restore text first: a signal that comes as soon as the screen is out must find it ready.
   prepare_restore();
+  if (screen_) encoder_.flush(*screen_);
 }
 
 void Terminal::send(std::string_view bytes) {

@@ -25,7 +25,7 @@ constexpr std::array<int, 16> palette_to_ansi{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10,
 
 }  // namespace
 
-void exec_game() {
+void exec_game(const ChildSetup& setup) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE})
     std::signal(signal_number, SIG_DFL);
   sigset_t none{};
@@ -33,6 +33,7 @@ void exec_game() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);  // Ctrl-\ must not leave core files behind
+  if (setup) setup();
   execl(MUDFANGS_EXE, MUDFANGS_EXE, static_cast<char*>(nullptr));
   _exit(127);
 }
@@ -44,8 +45,9 @@ void say(const char* text) {
 }
 
 // What an interactive shell does for one job: runs the game in its own process group in the
-// foreground, takes the terminal back when it stops, and on a typed line resumes it with SIGCONT.
-[[noreturn]] void run_job_shell(int report_fd) {
+// foreground, takes the terminal back when it stops; on a typed "bg" resumes it in the background
+// and on any other typed line brings it back to the foreground and resumes it.
+[[noreturn]] void run_job_shell(int report_fd, const ChildSetup& setup) {
   std::signal(SIGTTOU, SIG_IGN);
   std::signal(SIGTTIN, SIG_IGN);
   std::signal(SIGTSTP, SIG_IGN);
@@ -53,7 +55,7 @@ void say(const char* text) {
   if (game == 0) {
     setpgid(0, 0);
     tcsetpgrp(STDIN_FILENO, getpid());
-    exec_game();
+    exec_game(setup);
   }
   setpgid(game, game);
   tcsetpgrp(STDIN_FILENO, game);
@@ -71,7 +73,13 @@ void say(const char* text) {
     }
     say("[stopped]\n");
     char line[256];
-    if (::read(STDIN_FILENO, line, sizeof line) <= 0) _exit(124);
+    for (;;) {
+      const ssize_t count = ::read(STDIN_FILENO, line, sizeof line);
+      if (count <= 0) _exit(124);
+      if (std::string_view(line, static_cast<std::size_t>(count)).substr(0, 2) != "bg") break;
+      kill(-game, SIGCONT);
+      say("[running]\n");
+    }
     tcsetpgrp(STDIN_FILENO, game);
     kill(-game, SIGCONT);
   }
@@ -138,7 +146,7 @@ void Emulator::resize(Window window) {
   vterm_set_size(vt_, window.rows, window.cols);
 }
 
-PtyGame::PtyGame(Window window, Launch launch) : screen_(window) {
+PtyGame::PtyGame(Window window, Launch launch, const ChildSetup& setup) : screen_(window) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(window.rows);
   size.ws_col = static_cast<unsigned short>(window.cols);
@@ -156,8 +164,8 @@ PtyGame::PtyGame(Window window, Launch launch) : screen_(window) {
   if (child_ == 0) {
     if (report[0] >= 0) close(report[0]);
     if (login_tty(slave_) != 0) _exit(127);
-    if (launch == Launch::job_shell) run_job_shell(report[1]);
-    exec_game();
+    if (launch == Launch::job_shell) run_job_shell(report[1], setup);
+    exec_game(setup);
   }
   game_ = child_;
   if (launch == Launch::job_shell) {

@@ -66,14 +66,20 @@ class Emulator {
   bool cursor_visible_ = true;
 };
 
-// Replaces this process with the game, its signals at their defaults and no core files.
-[[noreturn]] void exec_game();
+// Run in the child just before it becomes the game: changes its descriptors, signals or
+// environment from what a terminal running it alone would hand over.
+using ChildSetup = std::function<void()>;
+
+// Replaces this process with the game, its signals at their defaults and no core files, then
+// whatever setup changes.
+[[noreturn]] void exec_game(const ChildSetup& setup = {});
 
 // The real mudfangs executable on a pseudo-terminal, its output fed into the emulator. Input is
 // typed as raw bytes.
 class PtyGame {
  public:
-  explicit PtyGame(Window window = {}, Launch launch = Launch::direct);
+  explicit PtyGame(Window window = {}, Launch launch = Launch::direct,
+                   const ChildSetup& setup = {});
   ~PtyGame();
   PtyGame(const PtyGame&) = delete;
   PtyGame& operator=(const PtyGame&) = delete;
