@@ -83,11 +83,13 @@ void on_fatal_signal(int signal_number) {
   die_by(signal_number);
 }
 
-void on_stop(int) {
+// Ctrl-Z, or a stop for touching the terminal from the background: the terminal is handed back
+// first, and the loop takes it again once the game is in the foreground.
+void on_stop(int signal_number) {
   const int saved_errno = errno;
   restore_once();
-  die_by(SIGTSTP);  // stops here until the shell's fg or bg
-  install(SIGTSTP, on_stop);
+  die_by(signal_number);  // stops here until the shell's fg or bg
+  install(signal_number, on_stop);
   g_resumed = 1;
   errno = saved_errno;
 }
@@ -138,7 +140,9 @@ void install_fatal_handlers() {
 void register_handlers() {
   std::atexit(restore_at_exit);
   install_fatal_handlers();
-  if (!ignored_at_start(SIGTSTP)) install(SIGTSTP, on_stop);
+  for (int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    if (!ignored_at_start(signal_number)) install(signal_number, on_stop);
+  }
   install(SIGCONT, on_continue);
   install(SIGWINCH, on_resize);
   std::signal(SIGPIPE, SIG_IGN);
@@ -331,7 +335,14 @@ int Terminal::read_byte() {
     if (screen_) catch_up(resumed, resized);
     flush();
     if (!wait_for_input()) continue;
+    // Resumes may interrupt the read too: stopped inside it for reading from the background, the
+    // game must not sleep on in it once fg has brought it back.
+    sigset_t held{};
+    sigprocmask(SIG_SETMASK, &g_wait_mask, &held);
     const ssize_t count = ::read(in_fd_, in_.data(), in_.size());
+    const int read_errno = errno;
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    errno = read_errno;
     if (count > 0) {
       in_len_ = static_cast<std::size_t>(count);
       in_pos_ = 0;

@@ -144,6 +144,12 @@ void Emulator::feed(std::string_view bytes) {
 void Emulator::resize(Window window) {
   window_ = window;
   vterm_set_size(vt_, window.rows, window.cols);
+  // As xterm and most terminals do, and libvterm does not: a new size resets the scroll region to
+  // the whole window, the cursor staying where it was.
+  feed(
+      "\x1b"
+      "7\x1b[r\x1b"
+      "8");
 }
 
 PtyGame::PtyGame(Window window, Launch launch, const ChildSetup& setup) : screen_(window) {
