@@ -1,7 +1,7 @@
 # Thin front door over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: play build test deps clean fuzz soak
+.PHONY: play build test deps clean fuzz soak web serve-web bench-web
 
 play: build
 	./build/release/mudfangs
@@ -14,13 +14,16 @@ deps:
 	./scripts/ensure-deps
 
 # The whole suite, as CI runs it: formatting and clang-tidy, a short run of each fuzzer, then the
-# tests plainly and under AddressSanitizer and UBSan.
+# tests plainly, the web edition in headless Chromium, and the tests under AddressSanitizer and
+# UBSan.
 test: deps
 	$(MAKE) --no-print-directory lint
 	./fuzz/run all $(FUZZ_SECONDS)
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug
+	$(MAKE) --no-print-directory web
+	node --test tests/web/
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
@@ -29,6 +32,25 @@ test: deps
 FUZZ_SECONDS ?= 30
 fuzz: deps
 	./fuzz/run all $(FUZZ_SECONDS)
+
+# The web edition in build/web: the game in WebAssembly, its page and xterm.js.
+NPM_STAMP := node_modules/.package-lock.json
+$(NPM_STAMP): package.json package-lock.json
+	npm ci --no-audit --no-fund
+web: deps $(NPM_STAMP)
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# Serves build/web on 127.0.0.1 at the port it prints (PORT=N to choose one).
+PORT ?= 8000
+serve-web: web
+	node web/serve.mjs $(PORT)
+
+# Transfer size, time to the title, key to echo and the memory of a long session, in Chromium.
+bench-web: web
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target mudfangs_web_model
+	node bench/web.mjs
 
 # Peak memory and stack of the release game after a thousand and a million piped scenes.
 soak:

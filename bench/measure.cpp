@@ -1,21 +1,107 @@
 // Measures the real executable: bytes sent to the terminal per drawn screen against the visible
 // text of that screen, write calls per line read, start-up time against a trivial C program, and
 // peak resident memory of a session and of a million-scene run.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "pty_session.hpp"
+#include "support/pty_session.hpp"
 
 namespace mudfangs::bench {
 namespace {
+
+using harness::PtySession;
+
+// What the terminal shows, as text.
+struct ScreenText {
+  std::vector<std::string> rows;  // trailing blanks trimmed
+  int cursor_row = 1;             // counted from 1
+  int cursor_col = 1;
+  // The bytes of the visible text: each row up to its last non-blank and one line end, down to
+  // the last row that holds anything or the cursor.
+  std::size_t visible_bytes() const {
+    std::size_t last = static_cast<std::size_t>(cursor_row);
+    for (std::size_t row = rows.size(); row > last; --row) {
+      if (!rows[row - 1].empty()) {
+        last = row;
+        break;
+      }
+    }
+    std::size_t bytes = 0;
+    for (std::size_t row = 1; row <= last; ++row) bytes += rows[row - 1].size() + 1;
+    return bytes;
+  }
+};
+
+ScreenText snapshot(const harness::Emulator& screen) {
+  ScreenText text;
+  for (int row = 1; row <= screen.window().rows; ++row) text.rows.push_back(screen.row(row));
+  std::tie(text.cursor_row, text.cursor_col) = screen.cursor();
+  return text;
+}
+
+// What the game wrote between two of its reads of the keyboard.
+struct Step {
+  std::string line;          // what was typed before it; empty for the first screen
+  unsigned long writes = 0;  // write calls on standard output
+  std::string output;        // the bytes the terminal received
+  ScreenText screen;         // what the terminal shows after them
+  bool cleared() const { return output.find("\x1b[2J") != std::string::npos; }
+};
+
+// Takes what the game did up to its next read of the keyboard; false once it has ended.
+bool next_step(PtySession& pty, Step& step) {
+  const std::optional<unsigned long> writes = pty.next_read();
+  step.writes = writes.value_or(0);
+  step.output = pty.take_output();
+  step.screen = snapshot(pty.screen());
+  return writes.has_value();
+}
+
+// Types the line and Enter once the game waits for it; false once the game has ended.
+bool type(PtySession& pty, const std::string& line, Step& step) {
+  step = Step{};
+  step.line = line;
+  pty.type(line + "\r");
+  return next_step(pty, step);
+}
+
+// Lets the game end, moving it along with Enter should it still wait; its exit status and peak
+// resident memory in KiB.
+int finish(PtySession& pty, long& peak_rss_kib) {
+  while (pty.next_read()) {
+    pty.take_output();
+    pty.type("\r");  // not expected: the game went another way
+  }
+  const std::optional<int> status = pty.wait_exit();
+  if (!status) throw std::runtime_error("the game did not end");
+  peak_rss_kib = pty.usage().ru_maxrss;
+  return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+}
+
+// Seconds from starting the program on a pseudo-terminal to its first output that contains the
+// marker; then types Enter-ended `leave` and waits for it to end.
+double time_to_output(const std::string& program, const std::string& marker,
+                      const std::string& leave) {
+  PtySession pty({.program = program});
+  const bool shown = pty.wait_for([&] { return pty.output().find(marker) != std::string::npos; });
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - pty.started();
+  pty.type(leave + "\r");
+  pty.wait_exit();
+  if (!shown) throw std::runtime_error(program + " never showed its first screen");
+  return elapsed.count();
+}
 
 struct Options {
   std::string game;
@@ -94,8 +180,12 @@ GameFigures play_recorded_game(const Options& options) {
   std::vector<std::string> lines;
   if (!std::getline(in, moment)) return figures;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  PtySession pty(options.game, options.shim, moment);
+  PtySession pty({.program = options.game,
+                  .env = {{"MUDFANGS_FIXED_TIME", moment}, {"TZ", "UTC"}},
+                  .io_shim = options.shim});
   figures.played = true;
+  Step first;
+  next_step(pty, first);
   std::size_t bytes = 0;
   std::size_t visible = 0;
   auto count = [&](const Step& step, bool waiting) {
@@ -114,16 +204,16 @@ GameFigures play_recorded_game(const Options& options) {
       figures.most_writes = std::max(figures.most_writes, step.writes);
     }
   };
-  count(pty.first(), true);
+  count(first, true);
   bool waiting = true;
   for (const std::string& line : lines) {
     if (!waiting) break;  // the game ended before its script did: it went another way
     Step step;
-    waiting = pty.type(line, step);
+    waiting = type(pty, line, step);
     ++figures.lines;
     count(step, waiting);
   }
-  const int status = pty.finish(figures.peak_rss);
+  const int status = finish(pty, figures.peak_rss);
   figures.won = !waiting && figures.lines == lines.size() && status == 0;
   figures.total_ratio = visible ? 1.0 * bytes / visible : 0;
   return figures;
@@ -139,12 +229,14 @@ int run(const Options& options) {
   long session_rss = 0;
   bool rooms = false;
   {
-    PtySession pty(options.game, options.shim);
-    print_step(pty.first());
-    worst_ratio = 1.0 * pty.first().output.size() / pty.first().screen.visible_bytes();
+    PtySession pty({.program = options.game, .io_shim = options.shim});
+    Step first;
+    next_step(pty, first);
+    print_step(first);
+    worst_ratio = 1.0 * first.output.size() / first.screen.visible_bytes();
     for (const std::string& line : session) {
       Step step;
-      const bool waiting = pty.type(line, step);
+      const bool waiting = type(pty, line, step);
       // A room answers an unknown command by drawing itself again, at the bare "? " prompt.
       if (line == "k" &&
           step.screen.rows[static_cast<std::size_t>(step.screen.cursor_row - 1)] == "?") {
@@ -159,7 +251,7 @@ int run(const Options& options) {
         fewest_writes = std::min(fewest_writes, step.writes);
       }
     }
-    const int status = pty.finish(session_rss);
+    const int status = finish(pty, session_rss);
     if (status != 0) std::printf("warning: the game ended with status %d\n", status);
   }
 
@@ -187,8 +279,12 @@ int run(const Options& options) {
     if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return 1;
     ::close(fd);
   }
-  const PipeRun million = run_piped(options.game, input);
+  // From a file, so that this process is small when it forks: the child's peak counts its size
+  // before the exec.
+  const harness::Piped million = harness::run_piped(
+      {.program = options.game}, {.input_file = input, .keep_output = false, .deadline = 3600});
   ::unlink(input);
+  if (!million.status) throw std::runtime_error("the million-scene run did not end");
   const double scenes = static_cast<double>(options.million) + (rooms ? 5 : 2);
 
   std::printf("\n%-52s %12s %10s\n", "figure", "measured", "aim");
@@ -216,11 +312,13 @@ int run(const Options& options) {
   std::printf("%-52s %8.2f MiB %10s\n",
               rooms ? "peak RSS, million scenes (room redraws, piped)"
                     : "peak RSS, million scenes (title loop, piped)",
-              million.peak_rss_kib / 1024.0, "< 4, same");
+              million.usage.ru_maxrss / 1024.0, "< 4, same");
   std::printf("%-52s %9.0f /s %10s\n", "scenes per second, million scenes (piped)",
               scenes / million.seconds, "");
-  if (million.status != 0)
-    std::printf("warning: the million-scene run ended with status %d\n", million.status);
+  if (*million.status != 0) {
+    std::printf("warning: the million-scene run ended with %s\n",
+                harness::describe_status(*million.status).c_str());
+  }
   return 0;
 }
 

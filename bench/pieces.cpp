@@ -7,7 +7,7 @@
 
 #include "combat/battle_rewards.hpp"
 #include "menus/title_menu.hpp"
-#include "pilot.hpp"
+#include "support/autopilot.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs::bench {
@@ -91,7 +91,7 @@ std::optional<Piece> record(Piece piece, std::uint32_t seeds) {
   piece.luck = Luck::counted;
   for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
     piece.seed = seed;
-    Pilot pilot;
+    harness::Autopilot pilot;
     Rig rig(piece, Display::none, &pilot);
     pilot.watch(rig.game());
     if (rig.run()) {

@@ -10,7 +10,7 @@
 
 #include "menus/title_menu.hpp"
 #include "pieces.hpp"
-#include "pilot.hpp"
+#include "support/autopilot.hpp"
 
 namespace {
 
@@ -25,7 +25,7 @@ int record_clock_game(const char* path) {
     char fixed[32];
     std::snprintf(fixed, sizeof fixed, "%d.25", 1766361600 + 3600 * moment);
     ::setenv("MUDFANGS_FIXED_TIME", fixed, 1);
-    Pilot pilot;
+    mudfangs::harness::Autopilot pilot;
     Rig rig(piece, Display::none, &pilot);
     pilot.watch(rig.game());
     if (!rig.run()) continue;

@@ -13,24 +13,11 @@
 #include "console/key_decoder.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
+#include "play_seeds.hpp"
 
 namespace {
 
 using namespace mudfangs;
-
-class FuzzRandom final : public RandomSource {
- public:
-  explicit FuzzRandom(std::string_view draws) : draws_(draws) {}
-  double random_unit() override {
-    if (at_ == draws_.size()) return 0.0;
-    return static_cast<unsigned char>(draws_[at_++]) / 256.0;
-  }
-  void seed_random() override {}
-
- private:
-  std::string_view draws_;
-  std::size_t at_ = 0;
-};
 
 // Rebuilds the screen from the change notices alone, as the real terminal does, and checks that
 // nothing is ever drawn outside the text area.
@@ -72,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = std::min(input.find('\0'), input.size());
   ByteKeyboard keyboard(input.substr(0, split));  // decoded as the real terminal decodes
-  FuzzRandom random(split < input.size() ? input.substr(split + 1) : std::string_view{});
+  fuzz::ByteRandom random(split < input.size() ? input.substr(split + 1) : std::string_view{});
   Mirror mirror;
   Console console(keyboard, random, &mirror);
   Game game{{}, console};

@@ -14,6 +14,10 @@ double seconds_since_midnight() {
 }
 
 void ClockRandom::seed_random() {
+  if (fixed_seed_) {
+    engine_.seed(*fixed_seed_);
+    return;
+  }
   const double seconds = seconds_since_midnight();
   std::uint64_t bits = 0;
   static_assert(sizeof bits == sizeof seconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace mudfangs {
@@ -19,13 +20,16 @@ constexpr double unit_from_bits(std::uint32_t bits) {
   return static_cast<double>(bits >> 8) * (1.0 / 16777216.0);
 }
 
-// The game's own source, seeded from the time of day.
+// The game's own source, seeded from the time of day, or from a fixed seed that replays a game.
 class ClockRandom final : public RandomSource {
  public:
+  explicit ClockRandom(std::optional<std::uint32_t> fixed_seed = std::nullopt)
+      : fixed_seed_(fixed_seed) {}
   double random_unit() override { return unit_from_bits(static_cast<std::uint32_t>(engine_())); }
   void seed_random() override;
 
  private:
+  std::optional<std::uint32_t> fixed_seed_;
   std::mt19937 engine_;
 };
 

@@ -252,7 +252,7 @@ void Terminal::finish() noexcept {
 
 void Terminal::fail(const char* what, int error) {
   if (!failure_) failure_ = IoFailure{what, error};
-  throw *failure_;
+  throw IoFailure(*failure_);
 }
 
 void Terminal::fit_window(bool at_start) {

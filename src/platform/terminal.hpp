@@ -49,8 +49,9 @@ class Terminal final : public Keyboard, private ByteSink {
   // After a resize or a return to the foreground: raw mode again and the screen drawn afresh,
   // or the size message.
   void catch_up(bool resumed, bool resized);
-  // The game screen, or the size message, for the window as it is now.
-  void fit_window(bool redraw);
+  // The game screen (started afresh, or at_start for the first time), or the size message, for
+  // the window as it is now.
+  void fit_window(bool at_start);
   // True when input is ready; false when a signal came first.
   bool wait_for_input();
   void prepare_restore();

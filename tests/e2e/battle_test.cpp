@@ -6,37 +6,36 @@
 
 #include "e2e/model.hpp"
 #include "e2e/play.hpp"
-#include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
 namespace {
 
 TEST(Rooms, TheCellAndItsPromptAgreeWithTheModel) {
-  PtyGame game;
+  PtySession game;
   game.type("1\r\r\r");
-  ASSERT_TRUE(game.wait_for_model(model_after("1\r\r\r").screen));
+  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\r").screen));
   EXPECT_EQ(game.screen().foreground(1, 1), 15);  // white
   const auto [row, col] = game.screen().cursor();
   EXPECT_EQ(game.screen().row(row), "?");
   EXPECT_EQ(col, 3);
   // The help under the room's lines, scrolled, and the room again after it.
   game.type("h\r");
-  ASSERT_TRUE(game.wait_for_model(model_after("1\r\r\rh\r").screen));
+  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\rh\r").screen));
   game.type("\r");
-  EXPECT_TRUE(game.wait_for_model(model_after("1\r\r\rh\r\r").screen));
+  EXPECT_TRUE(wait_for_model(game, model_after("1\r\r\rh\r\r").screen));
 }
 
 TEST(Rooms, TheEquipQuestionAgreesWithTheModel) {
-  PtyGame game;
+  PtySession game;
   const std::string keys = into_the_open_cell + "i\r";
   game.type(keys);
-  ASSERT_TRUE(game.wait_for_model(model_after(keys).screen));
+  ASSERT_TRUE(wait_for_model(game, model_after(keys).screen));
   game.type("9\r");
-  EXPECT_TRUE(game.wait_for_model(model_after(keys + "9\r").screen));
+  EXPECT_TRUE(wait_for_model(game, model_after(keys + "9\r").screen));
 }
 
 TEST(Battle, TheQuestionFillsRowOneAndTheReplyIsEchoedOnTheNext) {
-  PtyGame game;
+  PtySession game;
   ASSERT_TRUE(walk_into_a_battle(game)) << game.screen().dump();
   const Emulator& screen = game.screen();
   EXPECT_EQ(battle_question.size(), 78U);
@@ -54,11 +53,11 @@ TEST(Battle, TheQuestionFillsRowOneAndTheReplyIsEchoedOnTheNext) {
   EXPECT_EQ(screen.cursor(), (std::pair{2, 1}));
 
   game.type("q\r");
-  EXPECT_TRUE(game.wait_for_model(model_after("").screen));
+  EXPECT_TRUE(wait_for_model(game, model_after("").screen));
 }
 
 TEST(Battle, ALostBattleAsksToPlayAgainAndNoSaysFarewell) {
-  PtyGame game;
+  PtySession game;
   ASSERT_TRUE(walk_into_a_battle(game)) << game.screen().dump();
   ASSERT_TRUE(lose_the_battle(game)) << game.screen().dump();
   game.type("n\r");

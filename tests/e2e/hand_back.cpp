@@ -1,19 +1,13 @@
 #include "e2e/hand_back.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
+#include <string>
 
 namespace mudfangs::e2e {
 
-std::string describe(int status) {
-  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
-  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-  return "status " + std::to_string(status);
-}
-
-void expect_terminal_handed_back(PtyGame& game) {
+void expect_terminal_handed_back(PtySession& game) {
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
   Emulator& screen = game.screen();
   EXPECT_TRUE(screen.cursor_visible());

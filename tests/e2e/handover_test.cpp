@@ -2,20 +2,17 @@
 // says plainly why it cannot, and hands them back as it found them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <iterator>
 #include <string>
 
 #include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
-#include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -24,69 +21,34 @@ Screen model_of(std::string_view keys) {
   return model_after(keys).screen;
 }
 
-// A folder of one test's own: the game's home, and the file its standard error goes to.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mudfangs-e2e-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp";
-    dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  // In the child: HOME and XDG_STATE_HOME here, standard error into a file.
-  void enter() const {
-    setenv("HOME", dir_.c_str(), 1);
-    setenv("XDG_STATE_HOME", dir_.c_str(), 1);
-    const int fd = open(errors_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDERR_FILENO);
-    close(fd);
-  }
-  std::string errors() const {
-    std::ifstream file(errors_path());
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
- private:
-  std::string errors_path() const { return dir_ + "/stderr"; }
-  std::string dir_;
-};
-
 // Ends with exit status code and exactly this one line on standard error.
-void expect_failure(PtyGame& game, const Scratch& scratch, int code, const std::string& line) {
+void expect_failure(PtySession& game, int code, const std::string& line) {
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << "still running\n" << game.screen().dump();
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == code) << describe(*status);
-  EXPECT_EQ(scratch.errors(), line + "\n");
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == code) << describe_status(*status);
+  EXPECT_EQ(game.stderr_text(), line + "\n");
 }
 
 struct Stop {
   const char* name;
-  std::function<void(PtyGame&)> stop;  // leaves the game stopped, the shell in the foreground
+  std::function<void(PtySession&)> stop;  // leaves the game stopped, the shell in the foreground
 };
 
 void PrintTo(const Stop& stop, std::ostream* out) {
   *out << stop.name;
 }
 
-void stopped(PtyGame& game) {
+void stopped(PtySession& game) {
   ASSERT_TRUE(game.wait_for_text("[stopped]")) << game.screen().dump();
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
-void ctrl_z(PtyGame& game) {
+void ctrl_z(PtySession& game) {
   game.type("\x1a");
   stopped(game);
 }
 
-void ctrl_z_bg(PtyGame& game) {
+void ctrl_z_bg(PtySession& game) {
   ctrl_z(game);
   game.type("bg\r");
   ASSERT_TRUE(game.wait_for_text("[running]")) << game.screen().dump();
@@ -94,68 +56,76 @@ void ctrl_z_bg(PtyGame& game) {
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
+// The state letter of /proc/PID/stat: T once the game has stopped.
+bool game_stopped(const PtySession& game) {
+  std::ifstream stat("/proc/" + std::to_string(game.game_pid()) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');
+  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'T';
+}
+
+// Stopped by a signal sent while it runs in the background, before fg comes.
+void stopped_in_the_background(PtySession& game, int signal_number) {
+  ctrl_z_bg(game);
+  game.send_signal(signal_number);
+  EXPECT_TRUE(game.wait_for([&] { return game_stopped(game); }));
+}
+
 class JobControl : public ::testing::TestWithParam<Stop> {};
 
 TEST_P(JobControl, TheGameIsBackInRawModeAndRedrawnOnceInTheForegroundAgain) {
-  PtyGame game({}, Launch::job_shell);
+  PtySession game({.shell = Shell::job_control});
   game.type("2");
-  ASSERT_TRUE(game.wait_for_model(model_of("2")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2")));
   GetParam().stop(game);
   game.type("fg\r");
-  ASSERT_TRUE(game.wait_for_model(model_of("2")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2")));
   EXPECT_FALSE(game.settings_now().c_lflag & (ICANON | ECHO));
 
   // Read raw: each key echoed once by the game, an arrow key dropped, Ctrl-D the end of input.
   game.type(
       "\x7f"
       "4\x1b[A\r");
-  ASSERT_TRUE(game.wait_for_model(model_of("4\r")));
+  ASSERT_TRUE(wait_for_model(game, model_of("4\r")));
   game.type("\x04");
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
   expect_terminal_handed_back(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, JobControl,
-                         ::testing::Values(Stop{"ctrl_z", ctrl_z},
-                                           Stop{"ctrl_z_then_bg", ctrl_z_bg},
-                                           Stop{"ctrl_z_bg_then_sigttin",
-                                                [](PtyGame& g) {
-                                                  ctrl_z_bg(g);
-                                                  g.send_signal(SIGTTIN);
-                                                }},
-                                           Stop{"ctrl_z_bg_then_sigttou",
-                                                [](PtyGame& g) {
-                                                  ctrl_z_bg(g);
-                                                  g.send_signal(SIGTTOU);
-                                                }},
-                                           Stop{"sigttou_in_the_foreground",
-                                                [](PtyGame& g) {
-                                                  g.send_signal(SIGTTOU);
-                                                  stopped(g);
-                                                }},
-                                           Stop{"sigttin_in_the_foreground",
-                                                [](PtyGame& g) {
-                                                  g.send_signal(SIGTTIN);
-                                                  stopped(g);
-                                                }}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+// In the foreground a stop for touching the terminal from the background acts as Ctrl-Z.
+void stopped_by(PtySession& game, int signal_number) {
+  game.send_signal(signal_number);
+  stopped(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, JobControl,
+    ::testing::Values(
+        Stop{"ctrl_z", ctrl_z}, Stop{"ctrl_z_then_bg", ctrl_z_bg},
+        Stop{"ctrl_z_bg_then_sigttin",
+             [](PtySession& g) { stopped_in_the_background(g, SIGTTIN); }},
+        Stop{"ctrl_z_bg_then_sigttou",
+             [](PtySession& g) { stopped_in_the_background(g, SIGTTOU); }},
+        Stop{"sigttou_in_the_foreground", [](PtySession& g) { stopped_by(g, SIGTTOU); }},
+        Stop{"sigttin_in_the_foreground", [](PtySession& g) { stopped_by(g, SIGTTIN); }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(IgnoredSignals, StayIgnored) {
-  PtyGame game({}, Launch::direct, [] {
+  PtySession game({.in_child = [] {
     for (int signal_number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM})
       std::signal(signal_number, SIG_IGN);
-  });
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  }});
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.type("\x03\x1c");  // Ctrl-C and Ctrl-backslash
   for (int signal_number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) game.send_signal(signal_number);
   game.type("2\r");
-  ASSERT_TRUE(game.wait_for_model(model_of("2\r")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2\r")));
   game.type("\r3\r");
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
   expect_terminal_handed_back(game);
 }
 
@@ -172,13 +142,9 @@ void PrintTo(const Input& input, std::ostream* out) {
 class FailingInput : public ::testing::TestWithParam<Input> {};
 
 TEST_P(FailingInput, EndsWithStatusOneAndSaysSoOnceTheTerminalIsHandedBack) {
-  Scratch scratch;
-  PtyGame game({}, Launch::direct, [&] {
-    scratch.enter();
-    GetParam().hand_over();
-  });
-  expect_failure(game, scratch, 1, "mudfangs: cannot read standard input: " + GetParam().error);
-  EXPECT_TRUE(game.screen().matches(model_of(""), false));  // the title drawn before the read
+  PtySession game({.stderr_apart = true, .in_child = GetParam().hand_over});
+  expect_failure(game, 1, "mudfangs: cannot read standard input: " + GetParam().error);
+  EXPECT_TRUE(matches(game.screen(), model_of(""), false));  // the title drawn before the read
   expect_terminal_handed_back(game);
 }
 
@@ -207,12 +173,8 @@ class OutputNotATerminal : public ::testing::TestWithParam<Output> {};
 
 // The keyboard is still the terminal: it must not be left raw, unechoed and unexplained.
 TEST_P(OutputNotATerminal, SaysSoAndLeavesTheKeyboardsTerminalAlone) {
-  Scratch scratch;
-  PtyGame game({}, Launch::direct, [&] {
-    scratch.enter();
-    GetParam().hand_over();
-  });
-  expect_failure(game, scratch, 2, "mudfangs: standard output is not a terminal");
+  PtySession game({.stderr_apart = true, .in_child = GetParam().hand_over});
+  expect_failure(game, 2, "mudfangs: standard output is not a terminal");
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
@@ -240,47 +202,44 @@ INSTANTIATE_TEST_SUITE_P(Outputs, OutputNotATerminal,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(FailingOutput, ATerminalGoneUnderNohupEndsWithStatusOneAndSaysWhy) {
-  Scratch scratch;
-  PtyGame game({}, Launch::direct, [&] {
-    scratch.enter();
-    std::signal(SIGHUP, SIG_IGN);
-  });
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  PtySession game({.stderr_apart = true, .in_child = [] { std::signal(SIGHUP, SIG_IGN); }});
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.hang_up();
-  expect_failure(game, scratch, 1, "mudfangs: cannot write standard output: Input/output error");
+  expect_failure(game, 1, "mudfangs: cannot write standard output: Input/output error");
 }
 
 TEST(DrawingTerminal, PipedInputIntoASmallTerminalWaitsForItToBeLargeEnough) {
   int in[2] = {-1, -1};
   ASSERT_EQ(pipe(in), 0);
-  PtyGame game({20, 70}, Launch::direct, [&] {
-    dup2(in[0], STDIN_FILENO);
-    close(in[0]);
-    close(in[1]);
-  });
+  PtySession game({.window = {20, 70}, .in_child = [&] {
+                     dup2(in[0], STDIN_FILENO);
+                     close(in[0]);
+                     close(in[1]);
+                   }});
   close(in[0]);
   const std::string keys = "2\r";
   ASSERT_EQ(write(in[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   ASSERT_TRUE(game.wait_for_text("Please make it larger.")) << game.screen().dump();
   game.resize({25, 80});
-  ASSERT_TRUE(game.wait_for_model(model_of(keys)));
+  ASSERT_TRUE(wait_for_model(game, model_of(keys)));
   close(in[1]);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
 TEST(DrawingTerminal, ANonBlockingTerminalIsWaitedOnNotTakenForTheEnd) {
-  PtyGame game({}, Launch::direct,
-               [] { fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK); });
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  PtySession game({.in_child = [] {
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+  }});
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.type("2\r");
-  ASSERT_TRUE(game.wait_for_model(model_of("2\r")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2\r")));
   game.type("\r3\r");
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
   expect_terminal_handed_back(game);
 }
 

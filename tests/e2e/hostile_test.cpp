@@ -8,7 +8,6 @@
 
 #include "e2e/model.hpp"
 #include "e2e/play.hpp"
-#include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -21,7 +20,7 @@ struct Prompt {
   std::string answer;  // a known answer, without its Enter
   // For prompts only random play leads to: how to get there after the keys, and what the clean
   // answer must show then (the model's screen for these keys, or else a text and the game's end).
-  bool (*play)(PtyGame&);
+  bool (*play)(PtySession&);
   std::string model_after_answer;
   const char* shown_after_answer;
 };
@@ -60,11 +59,11 @@ const Hostility hostilities[] = {
 const std::string puzzle_word = "<puzzle word>";
 std::string the_puzzle_word;
 
-bool to_the_puzzle(PtyGame& game) {
+bool to_the_puzzle(PtySession& game) {
   return walk_to_the_puzzle(game, the_puzzle_word);
 }
 
-bool to_the_play_again_question(PtyGame& game) {
+bool to_the_play_again_question(PtySession& game) {
   return walk_into_a_battle(game) && lose_the_battle(game);
 }
 
@@ -95,9 +94,9 @@ class HostileInput : public ::testing::TestWithParam<Case> {};
 TEST_P(HostileInput, IsTakenAsTheCleanKeysAndNothingElse) {
   const Prompt& prompt = GetParam().prompt;
   const Hostility& hostility = GetParam().hostility;
-  PtyGame game(larger);
+  PtySession game({.window = larger});
   game.type(prompt.reach);
-  ASSERT_TRUE(game.wait_for_model(model_after(prompt.reach).screen));
+  ASSERT_TRUE(wait_for_model(game, model_after(prompt.reach).screen));
   if (prompt.play) {
     ASSERT_TRUE(prompt.play(game)) << game.screen().dump();
   }
@@ -120,7 +119,7 @@ TEST_P(HostileInput, IsTakenAsTheCleanKeysAndNothingElse) {
     return;
   }
   if (prompt.play) {
-    EXPECT_TRUE(game.wait_for_model(model_after(prompt.model_after_answer).screen));
+    EXPECT_TRUE(wait_for_model(game, model_after(prompt.model_after_answer).screen));
     return;
   }
   const Model expected = model_after(prompt.reach + hostility.model(prompt.answer));
@@ -131,7 +130,7 @@ TEST_P(HostileInput, IsTakenAsTheCleanKeysAndNothingElse) {
     EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
   }
   // After end of input the cursor has gone below the last row, for the shell.
-  EXPECT_TRUE(game.wait_for_model(expected.screen, !hostility.ends_input));
+  EXPECT_TRUE(wait_for_model(game, expected.screen, !hostility.ends_input));
 }
 
 std::vector<Case> all_cases() {
@@ -167,13 +166,13 @@ void PrintTo(const Burst& burst, std::ostream* out) {
 class Bursts : public ::testing::TestWithParam<Burst> {};
 
 TEST_P(Bursts, ThousandsOfLinesTypedAheadAreEachTakenInTurn) {
-  PtyGame game(larger);
-  ASSERT_TRUE(game.wait_for_model(model_after("").screen));
+  PtySession game({.window = larger});
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));
   game.type(GetParam().typed);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << game.screen().dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(game.wait_for_model(model_after(GetParam().model_keys).screen));
+  EXPECT_TRUE(wait_for_model(game, model_after(GetParam().model_keys).screen));
 }
 
 const std::string menu_burst = repeat("2\r\r", 1500) + repeat("4\r\r", 500) + "3\r";

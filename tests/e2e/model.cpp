@@ -25,4 +25,15 @@ Model model_after(std::string_view keys) {
   return {console.screen(), !result.input_ended};
 }
 
+::testing::AssertionResult matches(const Emulator& screen, const Screen& model, bool with_cursor) {
+  const std::string difference = screen.difference(model, with_cursor);
+  if (difference.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << difference;
+}
+
+::testing::AssertionResult wait_for_model(PtySession& game, const Screen& model, bool with_cursor) {
+  game.wait_for_screen(model, with_cursor);
+  return matches(game.screen(), model, with_cursor);
+}
+
 }  // namespace mudfangs::e2e

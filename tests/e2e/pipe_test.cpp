@@ -7,9 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
-#include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -33,14 +31,14 @@ TEST_P(PipedInput, EndsWithStatusZeroHavingShownWhatTheModelHolds) {
   if (input) {
     ASSERT_EQ(pipe(in), 0);
   }
-  PtyGame game({}, Launch::direct, [&] {
+  PtySession game({.in_child = [&] {
     const int fd = input ? in[0] : open("/dev/null", O_RDONLY);
     dup2(fd, STDIN_FILENO);
     if (input) {
       close(in[0]);
       close(in[1]);
     }
-  });
+  }});
   if (input) {
     close(in[0]);
     [[maybe_unused]] const ssize_t written = write(in[1], input->data(), input->size());
@@ -48,8 +46,8 @@ TEST_P(PipedInput, EndsWithStatusZeroHavingShownWhatTheModelHolds) {
   }
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
-  EXPECT_TRUE(game.screen().matches(model_after(GetParam().model_keys).screen, false));
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
+  EXPECT_TRUE(matches(game.screen(), model_after(GetParam().model_keys).screen, false));
   EXPECT_EQ(game.screen().cursor(), GetParam().cursor);
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
@@ -62,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "2\r\n\r4\n\r\n3\r\n",
                                "2\r\r4\r\r3\r",
                                {15, 1}}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mudfangs::e2e

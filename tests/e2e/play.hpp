@@ -2,16 +2,13 @@
 
 #include <string>
 
-#include "e2e/pty_game.hpp"
+#include "e2e/model.hpp"
+#include "support/game_facts.hpp"
 
 namespace mudfangs::e2e {
 
-// From the title into the cell with the gate open: a new game, its two story pages, the key
-// found and turned in the gate. No random draw shows on the way.
-inline const std::string into_the_open_cell = "1\r\r\rx\r\rt\r\r";
-
-inline const std::string battle_question =
-    "Do you want to (a)ttack, use a (b)omb, use a (h)eal potion, or (q)uit the game";
+using harness::facts::battle_question;
+using harness::facts::into_the_open_cell;
 
 // These walk the real game, whose draws no test can choose, by reading its screen as a player
 // would. Each is false if the game did not get there by the deadline.
@@ -19,15 +16,15 @@ inline const std::string battle_question =
 // Leaves the open cell and walks between the long hall and the passage outside the cell until a
 // monster attacks (at the fifth to ninth step), then answers the opening pause: the battle
 // question of a pudgie or goblin stands on row 1.
-bool walk_into_a_battle(PtyGame& game);
+bool walk_into_a_battle(PtySession& game);
 
 // Answers every battle question with a blow that does no harm, and every pause, until the hero
 // has died and the play-again question waits.
-bool lose_the_battle(PtyGame& game);
+bool lose_the_battle(PtySession& game);
 
 // From the title by the shortest way to the locked door (five steps), giving up and starting a
 // new game whenever a battle comes first, then x: the wall puzzle waits for its word. The word
 // that opens the door is put in answer.
-bool walk_to_the_puzzle(PtyGame& game, std::string& answer);
+bool walk_to_the_puzzle(PtySession& game, std::string& answer);
 
 }  // namespace mudfangs::e2e

@@ -8,7 +8,6 @@
 
 #include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
-#include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -40,27 +39,27 @@ Screen model_of(std::string_view keys) {
 const std::string ask = "Please make it larger.";
 
 TEST(Resizing, EveryNewSizeRedrawsTheModelWithTheTypedLineAndScrollsOnlyRowsOneTo24) {
-  PtyGame game;
+  PtySession game;
   game.type("2");  // typed, not yet entered
-  ASSERT_TRUE(game.wait_for_model(model_of("2")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2")));
   // Each window size, one after the other; the help screen scrolls after the first two.
   const Window windows[] = {{40, 120}, {30, 100}, {25, 80}, {26, 81}};
   const std::string keys[] = {"", "\r", "\r", "2\r"};
   std::string typed = "2";
   for (std::size_t i = 0; i < std::size(windows); ++i) {
     game.resize(windows[i]);
-    ASSERT_TRUE(game.wait_for_model(model_of(typed))) << windows[i].cols << "x" << windows[i].rows;
+    ASSERT_TRUE(wait_for_model(game, model_of(typed))) << windows[i].cols << "x" << windows[i].rows;
     typed += keys[i];
     game.type(keys[i]);
-    ASSERT_TRUE(game.wait_for_model(model_of(typed)))
+    ASSERT_TRUE(wait_for_model(game, model_of(typed)))
         << "after " << windows[i].cols << "x" << windows[i].rows;
   }
 }
 
 TEST(Resizing, TooSmallShowsTheMessageAloneAndLargeEnoughTheGameAgainWithoutEnter) {
-  PtyGame game;
+  PtySession game;
   game.type("2");
-  ASSERT_TRUE(game.wait_for_model(model_of("2")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2")));
 
   game.resize({15, 50});
   ASSERT_TRUE(game.wait_for_text(ask)) << game.screen().dump();
@@ -74,37 +73,37 @@ TEST(Resizing, TooSmallShowsTheMessageAloneAndLargeEnoughTheGameAgainWithoutEnte
   game.type("\r");
 
   game.resize({25, 80});
-  ASSERT_TRUE(game.wait_for_model(model_of("2\r")));  // the Enter typed under the message, once
+  ASSERT_TRUE(wait_for_model(game, model_of("2\r")));  // the Enter typed under the message, once
   game.type("\r");
-  EXPECT_TRUE(game.wait_for_model(model_of("2\r\r")));
+  EXPECT_TRUE(wait_for_model(game, model_of("2\r\r")));
 }
 
 TEST(Resizing, AtEightyByTwentyFourTheMessageFitsAndTheTitleComesOnceTheWindowIsLargeEnough) {
-  PtyGame game({24, 80});
+  PtySession game({.window = {24, 80}});
   ASSERT_TRUE(game.wait_for_text(ask)) << game.screen().dump();
   EXPECT_TRUE(shows_only(
       game.screen(),
       {"The game needs at least 80 columns by 25 rows; this window has 80 by 24.", ask}));
   game.resize({25, 80});
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.type("3\r");
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe(*status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
   expect_terminal_handed_back(game);
 }
 
 TEST(Resizing, AWindowResizedWhileTheGameWasSuspendedIsFittedOnFg) {
-  PtyGame game({}, Launch::job_shell);
+  PtySession game({.shell = Shell::job_control});
   game.type("2");
-  ASSERT_TRUE(game.wait_for_model(model_of("2")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2")));
   game.type("\x1a");
   ASSERT_TRUE(game.wait_for_text("[stopped]")) << game.screen().dump();
   game.resize({15, 50});  // told to the shell, not to the stopped game
   game.type("fg\r");
   ASSERT_TRUE(game.wait_for_text("this window has 50 by 15.")) << game.screen().dump();
   game.resize({25, 80});
-  ASSERT_TRUE(game.wait_for_model(model_of("2")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2")));
 }
 
 }  // namespace

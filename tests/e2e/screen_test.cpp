@@ -4,7 +4,6 @@
 #include <string>
 
 #include "e2e/model.hpp"
-#include "e2e/pty_game.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -14,8 +13,8 @@ Screen model_of(std::string_view keys) {
 }
 
 TEST(Title, ShowsEveryRowColourAndTheCursorAsTheModelHasThem) {
-  PtyGame game;
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  PtySession game;
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   const Emulator& screen = game.screen();
   EXPECT_EQ(screen.row(2), "                     Sir Snaggletooth in:");
   EXPECT_EQ(screen.foreground(1, 15), 4);  // blue tildes
@@ -28,8 +27,8 @@ TEST(Title, ShowsEveryRowColourAndTheCursorAsTheModelHasThem) {
 }
 
 TEST(HelpScreen, ScrollsRowsOneTo24AndLeavesRow25Alone) {
-  PtyGame game;
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  PtySession game;
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   // Another program's status line on row 25, written with the cursor and pen saved and restored.
   game.screen().feed(
       "\x1b"
@@ -44,29 +43,29 @@ TEST(HelpScreen, ScrollsRowsOneTo24AndLeavesRow25Alone) {
   expected.move(25, 1);
   expected.write("status line");
   expected.move(row, col);
-  ASSERT_TRUE(game.wait_for_model(expected));
+  ASSERT_TRUE(wait_for_model(game, expected));
   EXPECT_EQ(game.screen().row(24), "Press Enter");
   EXPECT_EQ(game.screen().row(22),
             "Don't forget to equip your items as you find them! (1 at a time)");
 
   game.type("\r");
-  EXPECT_TRUE(game.wait_for_model(model_of("2\r\r")));
+  EXPECT_TRUE(wait_for_model(game, model_of("2\r\r")));
 }
 
 TEST(LineEditing, BackspaceStepsBackAcrossAWrappedRow) {
-  PtyGame game;
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  PtySession game;
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   // The prompt leaves 59 columns of row 14: the 60th character wraps to row 15.
   const std::string keys = std::string(59, 'x') + "y\x7f\x7fz";
   game.type(keys);
-  ASSERT_TRUE(game.wait_for_model(model_of(keys)));
+  ASSERT_TRUE(wait_for_model(game, model_of(keys)));
   EXPECT_EQ(game.screen().row(14).back(), 'z');
   EXPECT_EQ(game.screen().row(15), "");
   EXPECT_EQ(game.screen().cursor(), (std::pair{15, 1}));
 
   const std::string more = std::string(60, '\x7f') + "\r";
   game.type(more);
-  EXPECT_TRUE(game.wait_for_model(model_of(keys + more)));
+  EXPECT_TRUE(wait_for_model(game, model_of(keys + more)));
 }
 
 struct TypeAhead {
@@ -82,15 +81,15 @@ void PrintTo(const TypeAhead& type_ahead, std::ostream* out) {
 class TypedAhead : public ::testing::TestWithParam<TypeAhead> {};
 
 TEST_P(TypedAhead, EachLineIsReadAndEchoedWhereTheGameAsksForIt) {
-  PtyGame game;
+  PtySession game;
   if (!GetParam().before_title) {
-    ASSERT_TRUE(game.wait_for_model(model_of("")));
+    ASSERT_TRUE(wait_for_model(game, model_of("")));
   }
   game.type(GetParam().keys);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << game.screen().dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(game.wait_for_model(model_of(GetParam().keys)));
+  EXPECT_TRUE(wait_for_model(game, model_of(GetParam().keys)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TypedAhead,
@@ -101,12 +100,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, TypedAhead,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(WindowSize, ALargerTerminalKeepsTheGameInItsTopLeft80By25) {
-  PtyGame game({30, 100});
-  ASSERT_TRUE(game.wait_for_model(model_of("")));
+  PtySession game({.window = {30, 100}});
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.type("2\r");
-  ASSERT_TRUE(game.wait_for_model(model_of("2\r")));
+  ASSERT_TRUE(wait_for_model(game, model_of("2\r")));
   game.type(std::string(200, 'w'));  // an answer wrapping at column 80, not 100
-  EXPECT_TRUE(game.wait_for_model(model_of("2\r" + std::string(200, 'w'))));
+  EXPECT_TRUE(wait_for_model(game, model_of("2\r" + std::string(200, 'w'))));
 }
 
 }  // namespace

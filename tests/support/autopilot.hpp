@@ -3,21 +3,36 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/keyboard.hpp"
 #include "game/scene.hpp"
 
-namespace mudfangs::bench {
+namespace mudfangs::harness {
 
-// Plays the game by looking at the prompt on the screen and at the game state, and keeps every
+class Emulator;
+
+// What the game waits for, read off the screen as a player reads it.
+enum class Prompt { unknown, menu, pause, equip, play_again, battle, puzzle, room };
+struct Reading {
+  Prompt prompt = Prompt::unknown;
+  std::string_view puzzle_answer;  // the word that opens the door, at the puzzle's prompt
+  std::string question;            // the prompt's text, or the row above when the row is empty
+};
+// From the text left of the cursor and the row above it.
+Reading read_prompt(std::string_view line, std::string_view above);
+Reading read_prompt(const Screen& screen);
+Reading read_prompt(const Emulator& screen);
+
+// Plays the game in process by reading the prompt on the screen and the game state, and keeps every
 // line it types, so that the same game can be replayed with a ReplayKeyboard. It plays to win:
 // the key, the mallet, the wall, the fire scroll, the ice, the lance, the door and its puzzle,
 // the potion, the secret passage and the saber, then battles by the well up to the top level,
 // and then the ladder and Draconis.
-class Pilot final : public Keyboard {
+class Autopilot final : public Keyboard {
  public:
-  explicit Pilot(std::size_t most_lines = 100000) : most_lines_(most_lines) {}
+  explicit Autopilot(std::size_t most_lines = 100000) : most_lines_(most_lines) {}
   // The game to look at; set before the first key is asked for.
   void watch(const Game& game) { game_ = &game; }
   Key next_key() override;
@@ -47,4 +62,4 @@ class Pilot final : public Keyboard {
   std::string equip_;  // the answer for the equip prompt that the last i opens
 };
 
-}  // namespace mudfangs::bench
+}  // namespace mudfangs::harness

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "console/ansi_encoder.hpp"
+#include "console/key_decoder.hpp"
+#include "console/keyboard.hpp"
+#include "console/screen.hpp"
+
+namespace mudfangs {
+
+// The page's terminal emulator: mirrors the screen model through the ANSI encoder, whose buffer
+// goes to the page before each wait for a key, and reads the keys the page queues through the
+// same decoder as a real terminal. Waiting suspends the game and hands control back to the page,
+// so nothing runs until a key arrives.
+class Browser final : public Keyboard, private ByteSink {
+ public:
+  Browser() = default;
+  Browser(const Browser&) = delete;
+  Browser& operator=(const Browser&) = delete;
+
+  void start(const Screen& screen);
+  // Sends what is buffered; the last screen stays.
+  void finish();
+
+  Key next_key() override;
+  ScreenListener& display() { return encoder_; }
+
+ private:
+  void send(std::string_view bytes) override;
+
+  const Screen* screen_ = nullptr;
+  AnsiEncoder encoder_{*this};
+  KeyDecoder decoder_;
+  bool input_ended_ = false;
+};
+
+// The seed the page's address fixes, if any.
+std::optional<std::uint32_t> page_seed();
+// Shows the page's play-again line and waits until the player takes it up.
+void wait_to_play_again();
+
+}  // namespace mudfangs

@@ -1,0 +1,149 @@
+// Drives the web edition in headless Chromium and compares what xterm.js shows with the game's
+// own screen model for the same keys and seed (built natively as mudfangs_web_model).
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../../web/serve.mjs';
+
+const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const modelTool = process.env.MUDFANGS_WEB_MODEL ??
+  join(root, 'build/debug/tests/web/mudfangs_web_model');
+
+export const intoTheOpenCell = '1\r\r\rx\r\rt\r\r';
+export const battleQuestion =
+  'Do you want to (a)ttack, use a (b)omb, use a (h)eal potion, or (q)uit the game';
+
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(':')) {
+    if (dir && existsSync(join(dir, 'chromium'))) return join(dir, 'chromium');
+  }
+  return '/usr/bin/chromium';
+}
+
+// The browser, the server and a profile folder of their own; close() ends all three.
+export async function startBrowser() {
+  const { server, url } = await serve();
+  const profile = mkdtempSync(join(tmpdir(), 'mudfangs-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(), headless: true, args,
+    env: { ...process.env, HOME: profile, XDG_STATE_HOME: profile, XDG_CONFIG_HOME: profile },
+  });
+  return {
+    browser,
+    url,
+    async close() {
+      await browser.close();
+      await new Promise((done) => server.close(done));
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A new tab on the game with this seed, the title drawn.
+export async function openGame(session, seed, viewport = { width: 1280, height: 800 }) {
+  const page = await session.browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(new Error(message.text()));
+  });
+  page.errors = errors;
+  const query = seed === undefined ? '' : `?seed=${seed}`;
+  await page.goto(`${session.url}${query}`);
+  await settled(page);
+  return page;
+}
+
+export async function settled(page) {
+  await page.waitForFunction(() => window.mudfangs !== undefined);
+  await page.evaluate(() => window.mudfangs.settled());
+}
+
+// Types keys as a player would, one key event each: \r is Enter, \x7f Backspace, \x04 Ctrl-D.
+export async function typeKeys(page, keys) {
+  for (const key of keys) {
+    if (key === '\r') await page.keyboard.press('Enter');
+    else if (key === '\x7f') await page.keyboard.press('Backspace');
+    else if (key === '\x04') {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyD');
+      await page.keyboard.up('Control');
+    } else await page.keyboard.type(key);
+  }
+  await settled(page);
+}
+
+// xterm.js' buffer, cell by cell: characters, ANSI colour indexes ('d' for the default), cursor.
+export function terminalScreen(page) {
+  return page.evaluate(() => {
+    const buffer = window.mudfangs.term.buffer.active;
+    const rows = [];
+    const fg = [];
+    const bg = [];
+    for (let y = 0; y < 25; ++y) {
+      const line = buffer.getLine(buffer.viewportY + y);
+      let text = '';
+      const fgRow = [];
+      const bgRow = [];
+      for (let x = 0; x < 80; ++x) {
+        const cell = line.getCell(x);
+        text += cell.getChars() || ' ';
+        fgRow.push(cell.isFgDefault() ? 'd' : cell.isFgPalette() ? cell.getFgColor() : 'rgb');
+        bgRow.push(cell.isBgDefault() ? 'd' : cell.isBgPalette() ? cell.getBgColor() : 'rgb');
+      }
+      rows.push(text);
+      fg.push(fgRow);
+      bg.push(bgRow);
+    }
+    return { rows, fg, bg, cursor: [buffer.cursorY + 1, buffer.cursorX + 1] };
+  });
+}
+
+export function modelScreen(seed, keys) {
+  return JSON.parse(execFileSync(modelTool, ['screen', String(seed)], { input: keys }).toString());
+}
+
+export function winningGame() {
+  return JSON.parse(execFileSync(modelTool, ['win'], { maxBuffer: 1 << 24 }).toString());
+}
+
+// The game's palette number to the ANSI index the encoder sends it as.
+const ansiIndex = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+
+// Where the terminal differs from the model, or null: every character, the colours of every
+// non-blank cell on black, black behind every blank one, and the cursor.
+export function difference(shown, model) {
+  const dump = () => `\nterminal:\n${shown.rows.join('\n')}\nmodel:\n${model.rows.join('\n')}`;
+  for (let r = 0; r < 25; ++r) {
+    for (let c = 0; c < 80; ++c) {
+      const want = model.rows[r][c];
+      const got = shown.rows[r][c];
+      if (got !== want) return `row ${r + 1} col ${c + 1} shows '${got}', the model '${want}'${dump()}`;
+      const bg = shown.bg[r][c];
+      if (bg !== 0 && bg !== 'd') return `row ${r + 1} col ${c + 1} has background ${bg}${dump()}`;
+      if (want === ' ') continue;
+      const colour = ansiIndex[parseInt(model.colours[r][c], 16)];
+      if (shown.fg[r][c] !== colour || bg !== 0) {
+        return `row ${r + 1} col ${c + 1} '${got}' has colours ${shown.fg[r][c]} on ${bg}, ` +
+          `the model ${colour} on 0${dump()}`;
+      }
+    }
+  }
+  if (shown.cursor[0] !== model.cursor[0] || shown.cursor[1] !== model.cursor[1]) {
+    return `the cursor is at ${shown.cursor}, the model's at ${model.cursor}${dump()}`;
+  }
+  return null;
+}
+
+export async function differenceFromModel(page, seed, keys) {
+  return difference(await terminalScreen(page), modelScreen(seed, keys));
+}
