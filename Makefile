@@ -13,11 +13,12 @@ build:
 deps:
 	./scripts/ensure-deps
 
-# The whole suite, as CI runs it: formatting and clang-tidy, a short run of each fuzzer, then the
-# tests plainly, the web edition in headless Chromium, and the tests under AddressSanitizer and
-# UBSan.
+# The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
+# run of each fuzzer, then the tests plainly, the web edition in headless Chromium, and the tests
+# under AddressSanitizer and UBSan.
 test: deps
 	$(MAKE) --no-print-directory lint
+	$(MAKE) --no-print-directory deb-lint
 	./fuzz/run all $(FUZZ_SECONDS)
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
@@ -59,7 +60,7 @@ soak:
 clean:
 	rm -rf build
 
-.PHONY: bench deb install lint
+.PHONY: bench deb deb-lint install lint
 
 # Every benchmark: the scenes in process, then the real executable through a pseudo-terminal.
 BENCH := build/bench
@@ -75,7 +76,11 @@ bench: deps
 
 # A Debian package of the release build, in build/release.
 deb: build
-	cd build/release && cpack -G DEB
+	cd build/release && rm -f mudfangs_*.deb && cpack -G DEB
+
+# The package must pass lintian with no error and no warning.
+deb-lint: deb
+	lintian --fail-on error,warning build/release/mudfangs_*.deb
 
 PREFIX ?= /usr/local
 install: build

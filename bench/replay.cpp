@@ -14,6 +14,20 @@
 
 namespace {
 
+// The won game as what replays it (the clock's moment or the seed) on the first line, then every
+// line the pilot typed.
+int write_won_game(const char* path, const std::string& start,
+                   const mudfangs::harness::Autopilot& pilot, const char* how) {
+  std::FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return 1;
+  std::fprintf(out, "%s\n", start.c_str());
+  for (const std::string& line : pilot.lines()) std::fprintf(out, "%s\n", line.c_str());
+  std::fclose(out);
+  std::printf("recorded a won game of %zu lines %s %s in %s\n", pilot.lines().size(), how,
+              start.c_str(), path);
+  return 0;
+}
+
 // Plays whole games with the pilot on the game's own clock-seeded source, the clock stopped at
 // one moment after another, and writes the first won game as the moment and its lines.
 int record_clock_game(const char* path) {
@@ -29,16 +43,26 @@ int record_clock_game(const char* path) {
     Rig rig(piece, Display::none, &pilot);
     pilot.watch(rig.game());
     if (!rig.run()) continue;
-    std::FILE* out = std::fopen(path, "w");
-    if (out == nullptr) return 1;
-    std::fprintf(out, "%s\n", fixed);
-    for (const std::string& line : pilot.lines()) std::fprintf(out, "%s\n", line.c_str());
-    std::fclose(out);
-    std::printf("recorded a won game of %zu lines at the moment %s in %s\n", pilot.lines().size(),
-                fixed, path);
-    return 0;
+    return write_won_game(path, fixed, pilot, "at the moment");
   }
   std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the clock\n");
+  return 1;
+}
+
+// Plays whole games with the pilot on the game's own source under --seed 1, 2, ... and writes the
+// first won game as its seed and its lines, for the real executable to replay with that seed.
+int record_seeded_game(const char* path) {
+  using namespace mudfangs;
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    harness::Autopilot pilot;
+    ClockRandom random(seed);
+    Console console(pilot, random);
+    Game game{{}, console};
+    pilot.watch(game);
+    if (run_scenes(game, title_menu).input_ended) continue;
+    return write_won_game(path, std::to_string(seed), pilot, "with the seed");
+  }
+  std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the first 200 seeds\n");
   return 1;
 }
 
@@ -47,6 +71,7 @@ int record_clock_game(const char* path) {
 int main(int argc, char** argv) {
   using namespace mudfangs::bench;
   if (argc == 3 && std::string(argv[1]) == "--record-clock") return record_clock_game(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--record-seed") return record_seeded_game(argv[2]);
   const std::string wanted = argc > 1 ? argv[1] : "whole_game";
   const std::uint64_t most = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;
   // "virtual": no display at all, to tell the terminal encoder's share of the memory.

@@ -1,24 +1,40 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/random.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "platform/fd_io.hpp"
+#include "platform/options.hpp"
+#include "platform/plain.hpp"
 #include "platform/terminal.hpp"
 
-int main() {
-  using namespace mudfangs;
-  // Until the game has a mode for output that is no terminal, it leaves such output (and the
-  // keyboard's terminal) alone.
-  if (!isatty(STDOUT_FILENO)) {
-    std::fputs("mudfangs: standard output is not a terminal\n", stderr);
-    return 2;
-  }
-  Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
-  ClockRandom random;
+namespace {
+
+using namespace mudfangs;
+
+void print(std::FILE* stream, const std::string& text) {
+  std::fputs(text.c_str(), stream);
+}
+
+int play_plain(RandomSource& random) {
+  PlainLines plain(STDIN_FILENO, STDOUT_FILENO);
+  Console console(plain, random, &plain);
+  plain.start(console.screen());
+  Game game{{}, console};
+  run_scenes(game, title_menu);
+  plain.finish();
+  // A failed read or write ends the game with its reason on standard error.
+  return plain.failure() ? report(*plain.failure()) : 0;
+}
+
+int play_on_screen(RandomSource& random) {
+  const char* no_color = std::getenv("NO_COLOR");
+  Terminal terminal(STDIN_FILENO, STDOUT_FILENO, no_color == nullptr || *no_color == '\0');
   Console console(terminal, random, &terminal.display());
   try {
     terminal.start(console.screen());
@@ -27,7 +43,29 @@ int main() {
   } catch (const IoFailure&) {  // kept by the terminal, said once it is handed back
   }
   terminal.finish();
-  // A failed read or write ends the game with its reason on standard error.
-  if (terminal.failure()) return report(*terminal.failure());
-  return 0;
+  return terminal.failure() ? report(*terminal.failure()) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse_options(argc, argv);
+  switch (options.action) {
+    case Options::Action::help:
+      print(stdout, usage_text());
+      return 0;
+    case Options::Action::version:
+      print(stdout, version_text());
+      return 0;
+    case Options::Action::usage_error:
+      print(stderr, usage_error_text(options.error));
+      return 2;
+    case Options::Action::play:
+      break;
+  }
+  ClockRandom random(options.seed);
+  if (plain_mode(options.mode, isatty(STDOUT_FILENO) != 0, std::getenv("TERM"))) {
+    return play_plain(random);
+  }
+  return play_on_screen(random);
 }

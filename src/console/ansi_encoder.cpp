@@ -15,7 +15,8 @@ constexpr std::size_t send_at = 1 << 13;
 }  // namespace
 
 void AnsiEncoder::start_game_screen() {
-  out_ += "\x1b[0;40m\x1b[1;24r";
+  if (colours_) out_ += "\x1b[0;40m";  // the black background
+  out_ += "\x1b[1;24r";                // rows 1 to 24 scroll
   term_row_ = 0;
   term_colour_ = -1;
   drawing_ = true;
@@ -81,7 +82,7 @@ void AnsiEncoder::move_to(int row, int col) {
 }
 
 void AnsiEncoder::use_colour(std::uint8_t colour) {
-  if (colour == term_colour_) return;
+  if (!colours_ || colour == term_colour_) return;
   char sequence[8];
   std::snprintf(sequence, sizeof sequence, "\x1b[%dm", ansi_colour[colour & 15]);
   out_ += sequence;

@@ -16,10 +16,11 @@ class ByteSink {
 };
 
 // Mirrors the screen model on an ANSI terminal: cursor moves, colour changes (only when the colour
-// changes) and text, gathered in one buffer that goes to the sink when flushed.
+// changes) and text, gathered in one buffer that goes to the sink when flushed. Without colours
+// it sends no colour or background sequence at all, and the terminal's own colours show.
 class AnsiEncoder final : public ScreenListener {
  public:
-  explicit AnsiEncoder(ByteSink& sink) : sink_(sink) {}
+  explicit AnsiEncoder(ByteSink& sink, bool colours = true) : sink_(sink), colours_(colours) {}
 
   // Black background, rows 1 to 24 scrolling; from here on the model's changes are drawn.
   void start_game_screen();
@@ -45,6 +46,7 @@ class AnsiEncoder final : public ScreenListener {
   void settle();
 
   ByteSink& sink_;
+  bool colours_;
   std::string out_;
   std::size_t settled_ = 0;
   int settled_colour_ = -1;

@@ -204,7 +204,8 @@ std::string size_message(int cols, int rows) {
   return out;
 }
 
-Terminal::Terminal(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+Terminal::Terminal(int in_fd, int out_fd, bool colours)
+    : in_fd_(in_fd), out_fd_(out_fd), encoder_(*this, colours) {}
 
 Terminal::~Terminal() {
   finish();

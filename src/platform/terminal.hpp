@@ -24,7 +24,8 @@ std::string size_message(int cols, int rows);
 // failed read or write is thrown as IoFailure and kept for failure().
 class Terminal final : public Keyboard, private ByteSink {
  public:
-  Terminal(int in_fd, int out_fd);
+  // Without colours, everything shows in the terminal's own (for NO_COLOR).
+  Terminal(int in_fd, int out_fd, bool colours = true);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -59,7 +60,7 @@ class Terminal final : public Keyboard, private ByteSink {
   int in_fd_;
   int out_fd_;
   const Screen* screen_ = nullptr;
-  AnsiEncoder encoder_{*this};
+  AnsiEncoder encoder_;
   std::array<char, 4096> in_{};
   std::size_t in_len_ = 0;
   std::size_t in_pos_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "support/bench.hpp"
 
@@ -104,6 +105,41 @@ TEST(Random, WholeDrawsCoverTheRangeEvenAtTheExtremes) {
   EXPECT_EQ(console.random_whole(1, 8), 1);
   EXPECT_EQ(console.random_whole(1, 8), 8);
   EXPECT_EQ(console.random_whole(0, 5), 3);
+}
+
+TEST(Random, AFixedSeedReplaysItsDrawsAtEveryReseed) {
+  const auto draws = [](ClockRandom& random) {
+    std::vector<double> values(5);
+    for (double& value : values) value = random.random_unit();
+    return values;
+  };
+  // Each new game from the title reseeds.
+  ClockRandom seeded(1234);
+  seeded.seed_random();
+  const std::vector<double> first = draws(seeded);
+  seeded.seed_random();
+  EXPECT_EQ(draws(seeded), first);
+
+  ClockRandom again(1234);
+  again.seed_random();
+  EXPECT_EQ(draws(again), first);
+  ClockRandom other(1235);
+  other.seed_random();
+  EXPECT_NE(draws(other), first);
+}
+
+TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
+  // The standard Mersenne Twister's first outputs for this seed; a shared seed and the browser
+  // edition depend on them never changing.
+  ClockRandom random(0);
+  random.seed_random();
+  EXPECT_EQ(random.random_unit(), unit_from_bits(2357136044u));
+  EXPECT_EQ(random.random_unit(), unit_from_bits(2546248239u));
+  ClockRandom top(4294967295u);
+  top.seed_random();
+  const double value = top.random_unit();
+  EXPECT_GE(value, 0.0);
+  EXPECT_LT(value, 1.0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
@@ -162,46 +163,68 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FailingInput,
 
 struct Output {
   const char* name;
+  std::vector<std::string> args;
   std::function<void()> hand_over;  // in the child: what standard output becomes
+  std::string error;
 };
 
 void PrintTo(const Output& output, std::ostream* out) {
   *out << output.name;
 }
 
-class OutputNotATerminal : public ::testing::TestWithParam<Output> {};
+void output_to(const char* path) {
+  const int fd = open(path, O_WRONLY);
+  dup2(fd, STDOUT_FILENO);
+  close(fd);
+}
 
-// The keyboard is still the terminal: it must not be left raw, unechoed and unexplained.
-TEST_P(OutputNotATerminal, SaysSoAndLeavesTheKeyboardsTerminalAlone) {
-  PtySession game({.stderr_apart = true, .in_child = GetParam().hand_over});
-  expect_failure(game, 2, "mudfangs: standard output is not a terminal");
+void output_to_a_pipe_nobody_reads() {
+  int ends[2];
+  if (pipe(ends) != 0) _exit(126);
+  close(ends[0]);
+  dup2(ends[1], STDOUT_FILENO);
+  close(ends[1]);
+}
+
+class FailingOutput : public ::testing::TestWithParam<Output> {};
+
+// The keyboard is still the terminal: it is handed back as it was, with one line saying why.
+TEST_P(FailingOutput, EndsAtTheFirstFailedWriteWithStatusOneAndSaysWhy) {
+  PtySession game(
+      {.args = GetParam().args, .stderr_apart = true, .in_child = GetParam().hand_over});
+  expect_failure(game, 1, "mudfangs: cannot write standard output: " + GetParam().error);
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, OutputNotATerminal,
-                         ::testing::Values(Output{"a_full_device",
-                                                  [] {
-                                                    const int fd = open("/dev/full", O_WRONLY);
-                                                    dup2(fd, STDOUT_FILENO);
-                                                    close(fd);
-                                                  }},
-                                           Output{"a_pipe_closed_at_its_end",
-                                                  [] {
-                                                    int ends[2];
-                                                    if (pipe(ends) != 0) _exit(126);
-                                                    close(ends[0]);
-                                                    dup2(ends[1], STDOUT_FILENO);
-                                                    close(ends[1]);
-                                                  }},
-                                           Output{"a_file",
-                                                  [] {
-                                                    const int fd = open("/dev/null", O_WRONLY);
-                                                    dup2(fd, STDOUT_FILENO);
-                                                    close(fd);
-                                                  }}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FailingOutput,
+    ::testing::Values(
+        Output{"plain_to_a_full_device",
+               {},
+               [] { output_to("/dev/full"); },
+               "No space left on device"},
+        Output{"plain_to_a_closed_pipe", {}, output_to_a_pipe_nobody_reads, "Broken pipe"},
+        Output{"screen_to_a_full_device",
+               {"--screen"},
+               [] { output_to("/dev/full"); },
+               "No space left on device"},
+        Output{
+            "screen_to_a_closed_pipe", {"--screen"}, output_to_a_pipe_nobody_reads, "Broken pipe"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(FailingOutput, ATerminalGoneUnderNohupEndsWithStatusOneAndSaysWhy) {
+TEST(OutputToAFile, LeavesTheKeyboardsTerminalInItsOwnLineMode) {
+  PtySession game({.in_child = [] { output_to("/dev/null"); }});
+  game.type("3");
+  ASSERT_TRUE(game.wait_for_text("3")) << "the terminal's own echo\n" << game.screen().dump();
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  game.type("\r");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+}
+
+TEST(GoneTerminal, UnderNohupTheGameEndsWithStatusOneAndSaysWhy) {
   PtySession game({.stderr_apart = true, .in_child = [] { std::signal(SIGHUP, SIG_IGN); }});
   ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.hang_up();

@@ -1,4 +1,4 @@
-// Input from a pipe or /dev/null into the game drawing on a terminal.
+// Input from a pipe or /dev/null: the full screen asked for into a pipe, and drawn on a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -25,7 +25,20 @@ void PrintTo(const PipeCase& pipe_case, std::ostream* out) {
 
 class PipedInput : public ::testing::TestWithParam<PipeCase> {};
 
-TEST_P(PipedInput, EndsWithStatusZeroHavingShownWhatTheModelHolds) {
+TEST_P(PipedInput, EndsWithStatusZeroAndItsOutputReplaysAsTheModel) {
+  // The full screen, asked for, into a pipe.
+  const harness::Piped run =
+      harness::run_piped({.args = {"--screen"}}, {.input = GetParam().input});
+  ASSERT_TRUE(run.status);
+  EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);
+  Emulator screen;
+  screen.feed(run.output);
+  EXPECT_TRUE(matches(screen, model_after(GetParam().model_keys).screen, false));
+  EXPECT_EQ(screen.cursor(), GetParam().cursor);
+}
+
+// The same input into the game drawing on a terminal.
+TEST_P(PipedInput, OnATerminalEndsWithStatusZeroHavingShownWhatTheModelHolds) {
   const std::optional<std::string>& input = GetParam().input;
   int in[2] = {-1, -1};
   if (input) {

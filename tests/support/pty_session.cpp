@@ -474,7 +474,10 @@ std::string PtySession::take_output() {
 }
 
 void PtySession::drain() {
-  if (master_ < 0) return;  // hung up: nothing more can come out
+  // Standard error is pumped to its end, now that nothing holds it open; hung up, nothing more
+  // can come out of the terminal.
+  const auto errors_in = [&] { wait_for([&] { return stderr_fd_ < 0; }); };
+  if (master_ < 0) return errors_in();
   [[maybe_unused]] const ssize_t written = ::write(slave_, sentinel.data(), sentinel.size());
   std::string held;
   const auto start = std::chrono::steady_clock::now();
@@ -488,7 +491,7 @@ void PtySession::drain() {
     }
   }
   receive(held);
-  wait_for([&] { return stderr_fd_ < 0; });  // pumped to its end, now that nothing holds it open
+  errors_in();
 }
 
 std::optional<int> PtySession::wait_exit() {
@@ -528,8 +531,10 @@ Piped run_piped(const Launch& launch, const Pipes& pipes) {
   const bool from_bytes = pipes.input_file.empty() && pipes.input;
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
+  int err[2] = {-1, -1};
   if ((from_bytes && pipe2(in, O_CLOEXEC) != 0) ||
-      (pipes.keep_output && pipe2(out, O_CLOEXEC) != 0))
+      (pipes.keep_output && pipe2(out, O_CLOEXEC) != 0) ||
+      (launch.stderr_apart && pipe2(err, O_CLOEXEC) != 0))
     fail("pipe");
   Piped result;
   const auto start = std::chrono::steady_clock::now();
@@ -541,14 +546,16 @@ Piped run_piped(const Launch& launch, const Pipes& pipes) {
                                                      : open("/dev/null", O_RDONLY);
     dup2(stdin_fd, STDIN_FILENO);
     dup2(pipes.keep_output ? out[1] : open("/dev/null", O_WRONLY), STDOUT_FILENO);
+    if (launch.stderr_apart) dup2(err[1], STDERR_FILENO);
     exec.run();
   }
-  for (int fd : {in[0], out[1]}) {
+  for (int fd : {in[0], out[1], err[1]}) {
     if (fd >= 0) close(fd);
   }
   std::string_view unwritten = from_bytes ? std::string_view(*pipes.input) : std::string_view();
   int to_child = in[1];
   int from_child = out[0];
+  int errors_from_child = err[0];
   const auto close_fd = [](int& fd) {
     close(fd);
     fd = -1;
@@ -556,11 +563,16 @@ Piped run_piped(const Launch& launch, const Pipes& pipes) {
   if (to_child >= 0 && unwritten.empty()) close_fd(to_child);
   if (to_child >= 0) set_nonblocking(to_child);
   std::signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not end this process
-  while ((from_child >= 0 || to_child >= 0) && seconds_since(start) < pipes.deadline) {
-    std::array<pollfd, 2> fds{{{from_child, POLLIN, 0}, {to_child, POLLOUT, 0}}};
+  while ((from_child >= 0 || to_child >= 0 || errors_from_child >= 0) &&
+         seconds_since(start) < pipes.deadline) {
+    std::array<pollfd, 3> fds{
+        {{from_child, POLLIN, 0}, {to_child, POLLOUT, 0}, {errors_from_child, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), 100) <= 0) continue;
     if ((fds[0].revents & (POLLIN | POLLHUP)) && !read_into(from_child, result.output)) {
       close_fd(from_child);
+    }
+    if ((fds[2].revents & (POLLIN | POLLHUP)) && !read_into(errors_from_child, result.errors)) {
+      close_fd(errors_from_child);
     }
     if (fds[1].revents & (POLLOUT | POLLERR)) {
       const ssize_t count = ::write(to_child, unwritten.data(), unwritten.size());
@@ -568,7 +580,7 @@ Piped run_piped(const Launch& launch, const Pipes& pipes) {
       if ((count < 0 && errno != EAGAIN && errno != EINTR) || unwritten.empty()) close_fd(to_child);
     }
   }
-  for (int fd : {from_child, to_child}) {
+  for (int fd : {from_child, to_child, errors_from_child}) {
     if (fd >= 0) close(fd);
   }
   int status = 0;

@@ -43,8 +43,9 @@ struct Launch {
   std::vector<std::pair<std::string, std::optional<std::string>>> env{};
   Window window{};
   Shell shell = Shell::none;
-  bool stderr_apart =
-      false;  // standard error to a pipe of its own (stderr_text) instead of the pty
+  // Standard error to a pipe of its own (stderr_text, or a piped run's errors) instead of the
+  // pty or the caller's.
+  bool stderr_apart = false;
   // Preloaded; it reports each read of the keyboard on fd 3 (bench/io_events.c), for next_read.
   std::string io_shim{};
   // Run in the child just before the exec, its signals at their defaults: hands the program
@@ -183,6 +184,7 @@ struct Pipes {
 struct Piped {
   std::optional<int> status;  // nothing when the child had not ended by the deadline
   std::string output;         // empty unless kept
+  std::string errors;         // its standard error, when the launch keeps it apart
   rusage usage{};             // its own; its peak resident memory counts what it was before exec
   double seconds = 0;
 };
