@@ -277,14 +277,20 @@ void Terminal::fit_window(bool at_start) {
   if (lines < size.ws_row) encoder_.append_raw("\r\n");  // the cursor on a line of its own
 }
 
-void Terminal::catch_up(bool resumed, bool resized) {
+bool Terminal::catch_up(bool resumed, bool resized) {
   if (resumed) {
-    // In the background (bg), the terminal belongs to the shell; fg will resume the game again.
-    if (!in_foreground()) return;
+    if (!in_foreground()) {
+      // Run in the background (bg), the game can neither draw nor read: it stops as any job that
+      // wants its terminal does, leaving that to the shell, and is resumed by fg. A shell's fg
+      // of a job still running would resume nothing and tell the game nothing.
+      raise(SIGTTOU);
+      return false;
+    }
     if (g_have_termios) set_modes(g_raw);
     g_active = 1;
   }
   if (resumed || resized) fit_window(false);
+  return true;
 }
 
 void Terminal::prepare_restore() {
@@ -333,7 +339,7 @@ int Terminal::read_byte() {
   while (!input_ended_) {
     const bool resumed = take(g_resumed);
     const bool resized = take(g_resized);
-    if (screen_) catch_up(resumed, resized);
+    if (screen_ && !catch_up(resumed, resized)) continue;  // stopped meanwhile: look again
     flush();
     if (!wait_for_input()) continue;
     // Resumes may interrupt the read too: stopped inside it for reading from the background, the

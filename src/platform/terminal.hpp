@@ -48,8 +48,8 @@ class Terminal final : public Keyboard, private ByteSink {
   int read_byte();
   void flush();
   // After a resize or a return to the foreground: raw mode again and the screen drawn afresh,
-  // or the size message.
-  void catch_up(bool resumed, bool resized);
+  // or the size message. False when the game found itself in the background and stopped.
+  bool catch_up(bool resumed, bool resized);
   // The game screen (started afresh, or at_start for the first time), or the size message, for
   // the window as it is now.
   void fit_window(bool at_start);

@@ -49,14 +49,6 @@ void ctrl_z(PtySession& game) {
   stopped(game);
 }
 
-void ctrl_z_bg(PtySession& game) {
-  ctrl_z(game);
-  game.type("bg\r");
-  ASSERT_TRUE(game.wait_for_text("[running]")) << game.screen().dump();
-  // Running in the background, the game leaves the shell's terminal alone.
-  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
-}
-
 // The state letter of /proc/PID/stat: T once the game has stopped.
 bool game_stopped(const PtySession& game) {
   std::ifstream stat("/proc/" + std::to_string(game.game_pid()) + "/stat");
@@ -65,9 +57,20 @@ bool game_stopped(const PtySession& game) {
   return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'T';
 }
 
-// Stopped by a signal sent while it runs in the background, before fg comes.
+void ctrl_z_bg(PtySession& game) {
+  ctrl_z(game);
+  game.type("bg\r");
+  ASSERT_TRUE(game.wait_for_text("[running]")) << game.screen().dump();
+  // In the background the game stops again, as a job that wants its terminal does, and leaves the
+  // shell's terminal alone.
+  EXPECT_TRUE(game.wait_for([&] { return game_stopped(game); }));
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+}
+
+// Resumed in the background once more, and a stop signal after it, before fg comes.
 void stopped_in_the_background(PtySession& game, int signal_number) {
   ctrl_z_bg(game);
+  game.send_signal(SIGCONT);
   game.send_signal(signal_number);
   EXPECT_TRUE(game.wait_for([&] { return game_stopped(game); }));
 }

@@ -121,20 +121,24 @@ void say(const char* text) {
     if (!WIFSTOPPED(status)) end_as(status);
     say("[stopped]\n");
     char line[256];
+    bool stopped = true;
     for (;;) {
       const ssize_t count = ::read(STDIN_FILENO, line, sizeof line);
       if (count <= 0) _exit(124);
       if (!std::string_view(line, static_cast<std::size_t>(count)).starts_with("bg")) break;
       kill(-game, SIGCONT);
+      stopped = false;
       say("[running]\n");
     }
     // A stop that came while the game ran in the background is collected now, so that the wait
     // above sees what comes after this fg.
-    if (waitpid(game, &status, WNOHANG | WUNTRACED) == game && !WIFSTOPPED(status)) {
-      end_as(status);
+    if (waitpid(game, &status, WNOHANG | WUNTRACED) == game) {
+      if (!WIFSTOPPED(status)) end_as(status);
+      stopped = true;
     }
     tcsetpgrp(STDIN_FILENO, game);
-    kill(-game, SIGCONT);
+    // As bash does: fg resumes a stopped job, and only hands the terminal to a running one.
+    if (stopped) kill(-game, SIGCONT);
   }
 }
 
