@@ -62,17 +62,26 @@ clean:
 
 .PHONY: bench deb deb-lint install lint
 
-# Every benchmark: the scenes in process, then the real executable through a pseudo-terminal.
+# Every benchmark: the scenes in process, then the real executable through a pseudo-terminal
+# (the preloaded shim needs the dynamically linked twin), its instructions per line under
+# callgrind, and the game beside its peers.
 BENCH := build/bench
-bench: deps
+bench:
+	./scripts/ensure-deps valgrind
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 	$(BENCH)/bench/mudfangs_bench
 	$(BENCH)/bench/mudfangs_replay whole_game 0
 	$(BENCH)/bench/mudfangs_replay whole_game 1000000
 	$(BENCH)/bench/mudfangs_replay --record-clock $(BENCH)/won_game.txt
-	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/mudfangs --script $(BENCH)/won_game.txt \
-	  --trivial $(BENCH)/bench/mudfangs_trivial_start --shim $(BENCH)/bench/libmudfangs_io_events.so
+	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/bench/mudfangs_dynamic \
+	  --script $(BENCH)/won_game.txt --trivial $(BENCH)/bench/mudfangs_trivial_start \
+	  --shim $(BENCH)/bench/libmudfangs_io_events.so
+	$(BENCH)/bench/mudfangs_transcript $(BENCH)/bench/mudfangs_dynamic \
+	  $(BENCH)/bench/libmudfangs_io_events.so $(BENCH)/won_game.txt $(BENCH)/won_game.bytes
+	$(BENCH)/bench/mudfangs_instructions --game $(BENCH)/mudfangs
+	$(BENCH)/bench/mudfangs_peers --game $(BENCH)/mudfangs \
+	  --trivial $(BENCH)/bench/mudfangs_trivial_start
 
 # A Debian package of the release build, in build/release.
 deb: build

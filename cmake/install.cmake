@@ -5,6 +5,9 @@ include(GNUInstallDirs)
 set(MUDFANGS_INSTALL_GAMESDIR "games" CACHE STRING "Where the game goes, under the prefix")
 
 install(TARGETS mudfangs RUNTIME DESTINATION ${MUDFANGS_INSTALL_GAMESDIR})
+# lintian takes the static position-independent executable for a shared library.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME mudfangs)
 
 # Manual pages and the changelog ship compressed, as man-db expects and Debian requires; -n
 # leaves the time out, so the same sources give the same package.

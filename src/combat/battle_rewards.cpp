@@ -1,7 +1,7 @@
 #include "combat/battle_rewards.hpp"
 
 #include <array>
-#include <string>
+#include <charconv>
 #include <string_view>
 
 #include "character/levels.hpp"
@@ -48,6 +48,13 @@ void give(GameState& state, const Loot& loot) {
   }
 }
 
+void print_whole(Console& console, int value) {
+  std::array<char, 12> digits{};
+  const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  console.print_text(
+      std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
 // Each level is checked once, on the level the checks before it left, so one win can bring
 // several levels. Hit points stay as they are: only their ceiling rises.
 void level_ups(Game& game) {
@@ -55,8 +62,12 @@ void level_ups(Game& game) {
   GameState& state = game.state;
   for (const Level& next : level_table) {
     if (state.level != next.level - 1 || state.experience < next.experience) continue;
-    console.print_line("You've reached level " + std::to_string(next.level) +
-                       "! max HP = " + std::to_string(next.max_hp));
+    // In pieces, so that no line is built on the heap.
+    console.print_text("You've reached level ");
+    print_whole(console, next.level);
+    console.print_text("! max HP = ");
+    print_whole(console, next.max_hp);
+    console.print_line("");
     console.print_line("");
     state.level = next.level;
     if (next.level == highest_level) console.print_line("This is the highest level you can reach!");

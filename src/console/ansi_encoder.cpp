@@ -1,22 +1,24 @@
 #include "console/ansi_encoder.hpp"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace mudfangs {
 namespace {
 
-constexpr std::array<int, 16> ansi_colour{30, 34, 32, 36, 31, 35, 33, 37,
-                                          90, 94, 92, 96, 91, 95, 93, 97};
-
-// Bounds the buffer however much input is piped in between two reads.
-constexpr std::size_t send_at = 1 << 13;
+// The palette's order (black, blue, green, cyan, red, ...) against ANSI's foreground codes.
+constexpr std::array<std::string_view, 16> colour_sequence{
+    "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[37m",
+    "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m", "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m"};
 
 }  // namespace
 
 void AnsiEncoder::start_game_screen() {
-  if (colours_) out_ += "\x1b[0;40m";  // the black background
-  out_ += "\x1b[1;24r";                // rows 1 to 24 scroll
+  if (colours_) append("\x1b[0;40m");  // the black background
+  append("\x1b[1;24r");                // rows 1 to 24 scroll
   term_row_ = 0;
   term_colour_ = -1;
   drawing_ = true;
@@ -35,7 +37,7 @@ void AnsiEncoder::redraw(const Screen& screen) {
   out_.clear();  // all of it is drawn again
   start_game_screen();
   use_colour(screen.colour());
-  out_ += "\x1b[H\x1b[2J";
+  append("\x1b[H\x1b[2J");
   term_row_ = 1;
   term_col_ = 1;
   for (int row = 1; row <= screen_rows; ++row) {
@@ -58,24 +60,42 @@ void AnsiEncoder::flush(const Screen& screen) {
 }
 
 void AnsiEncoder::send() {
-  if (!out_.empty()) sink_.send(out_);
-  out_.clear();
+  if (used_ > 0) sink_.send(std::string_view(out_.data(), used_));
+  used_ = 0;
   settle();
 }
 
+void AnsiEncoder::append(std::string_view bytes) {
+  reserve(bytes.size());
+  if (bytes.size() > out_.size()) {
+    sink_.send(bytes);  // larger than the whole buffer: straight through, after what was buffered
+    return;
+  }
+  std::memcpy(out_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
 void AnsiEncoder::settle() {
-  settled_ = out_.size();
+  settled_ = used_;
   settled_colour_ = term_colour_;
 }
 
 void AnsiEncoder::move_to(int row, int col) {
   if (row == term_row_ && col == term_col_) return;
   if (term_row_ != 0 && row == term_row_ + 1 && row <= text_rows && col == 1) {
-    out_ += "\r\n";
+    append("\r\n");
   } else {
-    char sequence[32];
-    std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, col);
-    out_ += sequence;
+    // Formatted straight into the buffer: "\x1b[" row ";" col "H" takes at most 10 bytes.
+    reserve(16);
+    char* const last = out_.data() + out_.size();
+    char* end = out_.data() + used_;
+    *end++ = '\x1b';
+    *end++ = '[';
+    end = std::to_chars(end, last, row).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, last, col).ptr;
+    *end++ = 'H';
+    used_ = static_cast<std::size_t>(end - out_.data());
   }
   term_row_ = row;
   term_col_ = col;
@@ -83,9 +103,7 @@ void AnsiEncoder::move_to(int row, int col) {
 
 void AnsiEncoder::use_colour(std::uint8_t colour) {
   if (!colours_ || colour == term_colour_) return;
-  char sequence[8];
-  std::snprintf(sequence, sizeof sequence, "\x1b[%dm", ansi_colour[colour & 15]);
-  out_ += sequence;
+  append(colour_sequence[colour & 15]);
   term_colour_ = colour;
 }
 
@@ -93,9 +111,9 @@ void AnsiEncoder::on_clear(std::uint8_t) {
   if (paused_) return;
   // What was drawn since the last send would be erased before anyone saw it: drop it. Erasing
   // fills with the black background whatever the foreground colour.
-  out_.resize(settled_);
+  used_ = settled_;
   term_colour_ = settled_colour_;
-  out_ += "\x1b[H\x1b[2J";
+  append("\x1b[H\x1b[2J");
   term_row_ = 1;
   term_col_ = 1;
 }
@@ -104,20 +122,20 @@ void AnsiEncoder::on_text(int row, int col, std::uint8_t colour, std::string_vie
   if (paused_) return;
   move_to(row, col);
   use_colour(colour);
-  out_ += text;
+  append(text);
   const int end = col + static_cast<int>(text.size());
   if (end <= screen_cols) {
     term_col_ = end;
   } else {
     term_row_ = 0;  // terminals differ at the right margin; place the cursor afresh next time
   }
-  if (out_.size() > send_at) send();
+  if (used_ > send_at) send();
 }
 
 void AnsiEncoder::on_scroll() {
   if (paused_) return;
   if (term_row_ != text_rows) move_to(text_rows, 1);
-  out_ += "\r\n";  // a line feed at the bottom of the scroll region scrolls rows 1 to 24
+  append("\r\n");  // a line feed at the bottom of the scroll region scrolls rows 1 to 24
   term_col_ = 1;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "console/screen.hpp"
@@ -30,7 +30,7 @@ class AnsiEncoder final : public ScreenListener {
   // The whole screen again from the model, after the terminal lost what it showed.
   void redraw(const Screen& screen);
   // Text outside the game screen (the size message), sent as it is.
-  void append_raw(std::string_view bytes) { out_ += bytes; }
+  void append_raw(std::string_view bytes) { append(bytes); }
   // Puts the cursor where the model has it and sends everything buffered.
   void flush(const Screen& screen);
 
@@ -40,6 +40,11 @@ class AnsiEncoder final : public ScreenListener {
 
  private:
   void send();
+  // Makes room for `size` more bytes, sending what is buffered if need be.
+  void reserve(std::size_t size) {
+    if (used_ + size > out_.size()) send();
+  }
+  void append(std::string_view bytes);
   void move_to(int row, int col);
   void use_colour(std::uint8_t colour);
   // Marks the end of what must reach the terminal even if a clear follows.
@@ -47,7 +52,11 @@ class AnsiEncoder final : public ScreenListener {
 
   ByteSink& sink_;
   bool colours_;
-  std::string out_;
+  // Sent once it passes send_at however much input is piped in between two reads; the room
+  // beyond it takes the largest single change without a check of its own.
+  static constexpr std::size_t send_at = 1 << 13;
+  std::array<char, send_at + 256> out_;
+  std::size_t used_ = 0;
   std::size_t settled_ = 0;
   int settled_colour_ = -1;
   bool drawing_ = false;

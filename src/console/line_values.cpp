@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,7 +82,11 @@ std::string format_number(double value) {
   const double magnitude = std::fabs(value);
   char digits[64];
   if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
-    std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+    // Whole numbers are all the game shows: the digits of the integer, as "%.0f" would print.
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits - 1, static_cast<std::uint64_t>(magnitude))
+            .ptr;
+    *end = '\0';
   } else {
     // Never shown by the game: a plain seven-digit form for fractions and huge values.
     std::snprintf(digits, sizeof digits, "%.7g", magnitude);

@@ -32,6 +32,7 @@ class ScreenListener {
 // The 25 by 80 text screen: cells, cursor and current colour. Rows and columns count from 1.
 class Screen {
  public:
+  Screen() { fill_rows(1, screen_rows, colour_); }
   void set_listener(ScreenListener* listener) { listener_ = listener; }
 
   void clear();
@@ -43,7 +44,9 @@ class Screen {
   // Steps the cursor back one cell, across a row break if need be, and blanks that cell.
   void erase_back();
 
-  const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
+  Cell at(int row, int col) const {
+    return Cell{chars_[index(row, col)], colours_[index(row, col)]};
+  }
   int row() const { return row_; }
   int col() const { return col_; }
   std::uint8_t colour() const { return colour_; }
@@ -53,9 +56,22 @@ class Screen {
   int last_used_row() const;
 
  private:
+  static std::size_t index(int row, int col) {
+    return static_cast<std::size_t>(row - 1) * screen_cols + static_cast<std::size_t>(col - 1);
+  }
+  void fill_rows(int first, int count, std::uint8_t colour);
+  void use_row(int row) { used_rows_ = row > used_rows_ ? row : used_rows_; }
   void next_row();
 
-  std::array<std::array<Cell, screen_cols>, screen_rows> cells_{};
+  // Characters and colours apart, so that a run is copied and a clear filled by plain byte
+  // copies and fills, and the listener is handed the run straight from the model.
+  static constexpr std::size_t cell_count = std::size_t{screen_rows} * screen_cols;
+  std::array<char, cell_count> chars_;
+  std::array<std::uint8_t, cell_count> colours_;
+  // Every row below used_rows_ holds only blanks in blank_colour_: a clear refills just the rows
+  // above it, and the last used row is found without looking at the rest.
+  int used_rows_ = 0;
+  std::uint8_t blank_colour_ = 7;
   int row_ = 1;
   int col_ = 1;
   std::uint8_t colour_ = 7;

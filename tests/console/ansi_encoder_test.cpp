@@ -9,8 +9,12 @@ namespace {
 
 class StringSink final : public ByteSink {
  public:
-  void send(std::string_view bytes) override { sent += bytes; }
+  void send(std::string_view bytes) override {
+    sent += bytes;
+    ++sends;
+  }
   std::string sent;
+  int sends = 0;
 };
 
 TEST(AnsiEncoder, WithoutColoursSendsNoColourOrBackgroundAtAll) {
@@ -28,6 +32,33 @@ TEST(AnsiEncoder, WithoutColoursSendsNoColourOrBackgroundAtAll) {
   encoder.redraw(screen);  // replaces what was not sent yet
   encoder.flush(screen);
   EXPECT_EQ(sink.sent, "\x1b[1;24r\x1b[H\x1b[2Jab\r\nc");
+}
+
+TEST(AnsiEncoder, EverythingArrivesInOrderHoweverMuchIsBufferedBetweenFlushes) {
+  StringSink sink;
+  AnsiEncoder encoder(sink);
+  Screen screen;
+  screen.set_listener(&encoder);
+  encoder.start_game_screen();
+  std::string expected = "\x1b[0;40m\x1b[1;24r";
+  // Far past what the buffer holds, with no flush in between, as piped input does.
+  const std::string row(80, 'r');
+  for (int i = 0; i < 300; ++i) {
+    screen.move(12, 1);
+    screen.write(row);
+    expected += "\x1b[12;1H";
+    if (i == 0) expected += "\x1b[37m";
+    expected += row;
+  }
+  const std::string large(20000, 'L');  // larger than the whole buffer
+  encoder.append_raw(large);
+  expected += large;
+  screen.move(3, 45);
+  screen.write("end");
+  expected += "\x1b[3;45Hend";
+  encoder.flush(screen);
+  EXPECT_GT(sink.sends, 2);
+  EXPECT_TRUE(sink.sent == expected) << "the bytes differ from the expected order";
 }
 
 }  // namespace

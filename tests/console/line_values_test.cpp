@@ -78,6 +78,7 @@ TEST(FormatNumber, SignDigitsAndOneSpace) {
   EXPECT_EQ(format_number(-5), "-5 ");
   EXPECT_EQ(format_number(-3), "-3 ");
   EXPECT_EQ(format_number(1234567), " 1234567 ");
+  EXPECT_EQ(format_number(-987654321012345), "-987654321012345 ");  // past 32 bits
 }
 
 }  // namespace

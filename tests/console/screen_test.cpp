@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace mudfangs {
 namespace {
@@ -71,6 +73,71 @@ TEST(Screen, UnprintableCharactersNeverReachTheCells) {
   Screen screen;
   screen.write("a\x1b\x07");
   EXPECT_EQ(screen.text(1), "a??");
+}
+
+// Every cell, looked at one by one: what a clear that skips rows must still leave.
+void expect_blank_in(const Screen& screen, int colour) {
+  for (int row = 1; row <= screen_rows; ++row) {
+    for (int col = 1; col <= screen_cols; ++col) {
+      ASSERT_EQ(screen.at(row, col), (Cell{' ', static_cast<std::uint8_t>(colour)}))
+          << "row " << row << " col " << col;
+    }
+  }
+}
+
+TEST(Screen, ClearBlanksEveryCellInTheColourOfTheClear) {
+  Screen screen;
+  screen.set_colour(4);
+  screen.move(25, 1);
+  screen.write("bottom");
+  screen.move(3, 70);
+  screen.write("across the row break");
+  screen.clear();
+  expect_blank_in(screen, 4);
+  screen.move(10, 1);
+  screen.write("again");
+  screen.set_colour(9);  // rows never written since the last clear are in the old colour
+  screen.clear();
+  expect_blank_in(screen, 9);
+  // A scroll in another colour leaves a fresh row 24 in that colour, which the next clear in
+  // the first colour must still repaint.
+  screen.set_colour(2);
+  screen.move(24, 1);
+  screen.line_end();
+  screen.set_colour(9);
+  screen.clear();
+  expect_blank_in(screen, 9);
+}
+
+TEST(Screen, LastUsedRowFollowsWritesErasesAndScrolls) {
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> act;
+    int last_used_row;
+  };
+  const std::vector<Case> cases{
+      {"empty", [](Screen&) {}, 0},
+      {"one row", [](Screen& s) { s.move(7, 5), s.write("x"); }, 7},
+      {"the lowest of two",
+       [](Screen& s) { s.move(9, 1), s.write("a"), s.move(4, 1), s.write("b"); }, 9},
+      {"blanks written are not used",
+       [](Screen& s) { s.write("a"), s.move(12, 1), s.write("   "); }, 1},
+      {"erased back to nothing",
+       [](Screen& s) { s.write("a"), s.move(6, 1), s.write("bc"), s.erase_back(), s.erase_back(); },
+       1},
+      {"wrapped onto the next row", [](Screen& s) { s.move(5, 80), s.write("de"); }, 6},
+      {"moved up by a scroll",
+       [](Screen& s) { s.move(20, 1), s.write("f"), s.move(24, 1), s.line_end(); }, 19},
+      {"scrolled off the top", [](Screen& s) { s.write("g"), s.move(24, 1), s.line_end(); }, 0},
+      {"row 25 stays through a scroll",
+       [](Screen& s) { s.move(25, 1), s.write("h"), s.move(24, 1), s.line_end(); }, 25},
+      {"cleared", [](Screen& s) { s.move(8, 1), s.write("i"), s.clear(); }, 0},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    c.act(screen);
+    EXPECT_EQ(screen.last_used_row(), c.last_used_row) << c.what;
+  }
 }
 
 }  // namespace

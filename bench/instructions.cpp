@@ -1,0 +1,137 @@
+// Instructions per line read, counted exactly by callgrind over the real executable: a room
+// redrawn by an unknown command and a mix of room commands with their pauses, piped in, and the
+// redraw typed line by line on a pseudo-terminal. Each figure is the difference between a run of
+// 2N lines and one of N, divided by N, so start-up and the way out drop out.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "child.hpp"
+
+namespace mudfangs::bench {
+namespace {
+
+// From the title into the first room, and back out to quit.
+const std::string into_room = "1\n\n\n";
+const std::string out_of_room = "q\n3\n";
+const std::string redraw = "k\n";  // an unknown command: the room draws itself again
+// The commands of the first room that leave the game as it was, each with its pause.
+const std::string mixed = "k\nx\n\nh\n\na\n\ni\n\nl\n\n";
+
+std::size_t lines_in(const std::string& text) {
+  std::size_t lines = 0;
+  for (char ch : text) lines += ch == '\n';
+  return lines;
+}
+
+std::vector<std::string> under_callgrind(const std::string& game, const std::string& log) {
+  return {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", "--log-file=" + log,
+          game};
+}
+
+long long collected(const std::string& log) {
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  const std::size_t at = all.find("Collected : ");
+  if (at == std::string::npos) throw std::runtime_error("no instruction count in " + log);
+  return std::atoll(all.c_str() + at + 12);
+}
+
+struct Temp {
+  std::string path;
+  explicit Temp(const char* name) : path(std::string("/tmp/mudfangs-") + name + "-XXXXXX") {
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) throw std::runtime_error("mkstemp");
+    ::close(fd);
+  }
+  ~Temp() { ::unlink(path.c_str()); }
+  Temp(const Temp&) = delete;
+  Temp& operator=(const Temp&) = delete;
+};
+
+long long piped(const std::string& game, const std::string& cycle, long cycles) {
+  Temp log("callgrind");
+  std::string input = into_room;
+  for (long i = 0; i < cycles; ++i) input += cycle;
+  input += out_of_room;
+  const Usage run = run_piped(under_callgrind(game, log.path), input);
+  if (run.status != 0) throw std::runtime_error("the piped game ended with a failure");
+  return collected(log.path);
+}
+
+long long typed(const std::string& game, long answers) {
+  Temp log("callgrind");
+  {
+    PtyChild pty(under_callgrind(game, log.path));
+    if (!pty.wait_for("Which do you choose? ", false, 60000))
+      throw std::runtime_error("the game showed no title");
+    for (const char* line : {"1\r", "\r", "\r"}) {
+      pty.type(line);
+      pty.wait_for_quiet(500);
+    }
+    for (long i = 0; i < answers; ++i) {
+      pty.type("k\r");
+      if (!pty.wait_for("? ")) throw std::runtime_error("the room did not come back");
+    }
+    pty.type("q\r");
+    pty.wait_for("Which do you choose? ");
+    pty.type("3\r");
+    if (pty.finish().status != 0) throw std::runtime_error("the typed game ended with a failure");
+  }
+  return collected(log.path);
+}
+
+int run(const std::string& game, long lines) {
+  std::printf("Instructions per line read (callgrind; %ld lines against %ld)\n", 2 * lines, lines);
+  std::printf("%-48s %12s %8s\n", "workload", "per line", "aim");
+  const auto per_line = [&](const std::string& cycle) {
+    const long per_cycle = std::max(1L, static_cast<long>(lines_in(cycle)));
+    const long cycles = std::max(1L, lines / per_cycle);
+    const long long difference = piped(game, cycle, 2 * cycles) - piped(game, cycle, cycles);
+    return static_cast<double>(difference) / static_cast<double>(cycles * per_cycle);
+  };
+  std::printf("%-48s %12.0f %8s\n", "room redraw, piped", per_line(redraw), "<= 4000");
+  std::printf("%-48s %12.0f %8s\n", "mixed room commands and pauses, piped", per_line(mixed), "");
+  const long answers = lines / 4;
+  const long long difference = typed(game, 2 * answers) - typed(game, answers);
+  std::printf("%-48s %12.0f %8s\n", "room redraw, typed on a pty",
+              static_cast<double>(difference) / static_cast<double>(answers), "<= 5000");
+  return 0;
+}
+
+}  // namespace
+}  // namespace mudfangs::bench
+
+int main(int argc, char** argv) {
+  std::string game;
+  long lines = 20000;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--game") game = argv[i + 1];
+    if (name == "--lines") lines = std::atol(argv[i + 1]);
+  }
+  if (game.empty() || lines < 12) {
+    std::fprintf(stderr, "usage: %s --game PATH [--lines N]\n", argv[0]);
+    return 2;
+  }
+  if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
+    std::fprintf(stderr, "mudfangs_instructions: needs valgrind (apt-get install valgrind)\n");
+    return 1;
+  }
+  try {
+    return mudfangs::bench::run(game, lines);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mudfangs_instructions: %s\n", error.what());
+    return 1;
+  }
+}
