@@ -27,14 +27,14 @@ void AnsiEncoder::start_game_screen() {
 }
 
 void AnsiEncoder::pause_drawing() {
-  out_.clear();
+  used_ = 0;
   drawing_ = false;
   paused_ = true;
   settle();
 }
 
 void AnsiEncoder::redraw(const Screen& screen) {
-  out_.clear();  // all of it is drawn again
+  used_ = 0;  // all of it is drawn again
   start_game_screen();
   use_colour(screen.colour());
   append("\x1b[H\x1b[2J");
