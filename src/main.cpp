@@ -8,6 +8,7 @@
 #include "console/random.hpp"
 #include "game/scene.hpp"
 #include "menus/continue_game.hpp"
+#include "platform/fd_io.hpp"
 #include "platform/file_store.hpp"
 #include "platform/options.hpp"
 #include "platform/plain.hpp"
@@ -36,18 +37,21 @@ int play_plain(RandomSource& random) {
   plain.start(console.screen());
   play(console);
   plain.finish();
-  if (plain.failure().empty()) return 0;
-  print(stderr, "mudfangs: " + plain.failure() + "\n");
-  return 1;
+  // A failed read or write ends the game with its reason on standard error.
+  return plain.failure() ? report(*plain.failure()) : 0;
 }
 
 int play_on_screen(RandomSource& random) {
   const char* no_color = std::getenv("NO_COLOR");
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO, no_color == nullptr || *no_color == '\0');
   Console console(terminal, random, &terminal.display());
-  if (terminal.start(console.screen())) play(console);
+  try {
+    terminal.start(console.screen());
+    play(console);
+  } catch (const IoFailure&) {  // kept by the terminal, said once it is handed back
+  }
   terminal.finish();
-  return 0;
+  return terminal.failure() ? report(*terminal.failure()) : 0;
 }
 
 }  // namespace

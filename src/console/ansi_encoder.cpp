@@ -22,10 +22,19 @@ void AnsiEncoder::start_game_screen() {
   term_row_ = 0;
   term_colour_ = -1;
   drawing_ = true;
+  paused_ = false;
+  settle();
+}
+
+void AnsiEncoder::pause_drawing() {
+  used_ = 0;
+  drawing_ = false;
+  paused_ = true;
   settle();
 }
 
 void AnsiEncoder::redraw(const Screen& screen) {
+  used_ = 0;  // all of it is drawn again
   start_game_screen();
   use_colour(screen.colour());
   append("\x1b[H\x1b[2J");
@@ -99,6 +108,7 @@ void AnsiEncoder::use_colour(std::uint8_t colour) {
 }
 
 void AnsiEncoder::on_clear(std::uint8_t) {
+  if (paused_) return;
   // What was drawn since the last send would be erased before anyone saw it: drop it. Erasing
   // fills with the black background whatever the foreground colour.
   used_ = settled_;
@@ -109,6 +119,7 @@ void AnsiEncoder::on_clear(std::uint8_t) {
 }
 
 void AnsiEncoder::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
+  if (paused_) return;
   move_to(row, col);
   use_colour(colour);
   append(text);
@@ -122,6 +133,7 @@ void AnsiEncoder::on_text(int row, int col, std::uint8_t colour, std::string_vie
 }
 
 void AnsiEncoder::on_scroll() {
+  if (paused_) return;
   if (term_row_ != text_rows) move_to(text_rows, 1);
   append("\r\n");  // a line feed at the bottom of the scroll region scrolls rows 1 to 24
   term_col_ = 1;

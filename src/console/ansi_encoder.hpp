@@ -25,6 +25,8 @@ class AnsiEncoder final : public ScreenListener {
   // Black background, rows 1 to 24 scrolling; from here on the model's changes are drawn.
   void start_game_screen();
   bool drawing() const { return drawing_; }
+  // Drops what is buffered and draws nothing more until the next start or redraw.
+  void pause_drawing();
   // The whole screen again from the model, after the terminal lost what it showed.
   void redraw(const Screen& screen);
   // Text outside the game screen (the size message), sent as it is.
@@ -58,6 +60,7 @@ class AnsiEncoder final : public ScreenListener {
   std::size_t settled_ = 0;
   int settled_colour_ = -1;
   bool drawing_ = false;
+  bool paused_ = false;
   int term_row_ = 0;  // where the real cursor stands; 0 when unknown
   int term_col_ = 0;
   int term_colour_ = -1;

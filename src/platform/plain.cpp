@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 namespace mudfangs {
 namespace {
@@ -135,35 +134,24 @@ Key PlainLines::next_key() {
 int PlainLines::read_byte() {
   if (input_ended_) return -1;
   if (in_pos_ == in_len_) {
-    write_out();  // everything up to the prompt, before the wait
-    for (;;) {
-      const ssize_t count = ::read(in_fd_, in_.data(), in_.size());
-      if (count > 0) {
-        in_len_ = static_cast<std::size_t>(count);
-        in_pos_ = 0;
-        break;
-      }
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) failure_ = std::string("cannot read the input: ") + std::strerror(errno);
+    write_out();                    // everything up to the prompt, before the wait
+    if (output_failed_) return -1;  // nobody can see the prompt: the game ends here
+    const ssize_t count = read_some(in_fd_, in_.data(), in_.size());
+    if (count <= 0) {
+      if (count < 0 && !failure_) failure_ = IoFailure{"read standard input", errno};
       input_ended_ = true;
       return -1;
     }
+    in_len_ = static_cast<std::size_t>(count);
+    in_pos_ = 0;
   }
   return static_cast<unsigned char>(in_[in_pos_++]);
 }
 
 void PlainLines::write_out() {
-  std::string_view left = out_;
-  while (!left.empty() && !output_failed_) {
-    const ssize_t written = ::write(out_fd_, left.data(), left.size());
-    if (written >= 0) {
-      left.remove_prefix(static_cast<std::size_t>(written));
-    } else if (errno != EINTR) {
-      output_failed_ = true;
-      if (failure_.empty()) {
-        failure_ = std::string("cannot write the output: ") + std::strerror(errno);
-      }
-    }
+  if (!output_failed_ && !write_all(out_fd_, out_)) {
+    output_failed_ = true;
+    if (!failure_) failure_ = IoFailure{"write standard output", errno};
   }
   out_.clear();
 }

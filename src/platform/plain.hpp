@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
+#include "platform/fd_io.hpp"
 
 namespace mudfangs {
 
@@ -27,8 +29,8 @@ class PlainLines final : public Keyboard, public ScreenListener {
   void start(const Screen& screen);
   // Ends an unfinished line and writes everything buffered. Safe to call more than once.
   void finish();
-  // Why the stream stopped early: a failed read or write, or empty when none failed.
-  const std::string& failure() const { return failure_; }
+  // Why the stream stopped early: the first read or write that failed, if any did.
+  const std::optional<IoFailure>& failure() const { return failure_; }
 
   Key next_key() override;
   void on_clear(std::uint8_t colour) override;
@@ -62,7 +64,7 @@ class PlainLines final : public Keyboard, public ScreenListener {
   std::size_t in_pos_ = 0;
   bool input_ended_ = false;
   bool output_failed_ = false;
-  std::string failure_;
+  std::optional<IoFailure> failure_;
   KeyDecoder decoder_;
 };
 

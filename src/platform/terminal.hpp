@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,12 +10,18 @@
 #include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
+#include "platform/fd_io.hpp"
 
 namespace mudfangs {
 
+// What the game says on a window smaller than its screen: lines of at most cols characters,
+// broken between words (inside a word only when one alone is wider), joined by CR LF.
+std::string size_message(int cols, int rows);
+
 // The real terminal: mirrors the screen model through the ANSI encoder, whose buffer is written
-// before each blocking read, and reads keys in raw mode. It takes its descriptors from its caller
-// and hands the terminal back as it found it on every way out.
+// before each blocking wait, and reads keys. The terminal it draws on (the output descriptor) is
+// put in raw mode, watched for resizes and handed back as it was found on every way out. A
+// failed read or write is thrown as IoFailure and kept for failure().
 class Terminal final : public Keyboard, private ByteSink {
  public:
   // Without colours, everything shows in the terminal's own (for NO_COLOR).
@@ -23,11 +30,13 @@ class Terminal final : public Keyboard, private ByteSink {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Enters raw mode, registers the restore for every way out and, on a terminal smaller than the
-  // game's screen, asks for a larger one. False when the input ended meanwhile.
-  bool start(const Screen& screen);
+  // Enters raw mode and registers the restore for every way out. On a window smaller than the
+  // game's screen the size message stands until the window is large enough.
+  void start(const Screen& screen);
   // Writes what is buffered, then restores the terminal. Safe to call more than once.
-  void finish();
+  void finish() noexcept;
+  // The first read or write that failed, if any did.
+  const std::optional<IoFailure>& failure() const { return failure_; }
 
   Key next_key() override;
   // What the screen model tells, for Screen::set_listener.
@@ -35,11 +44,18 @@ class Terminal final : public Keyboard, private ByteSink {
 
  private:
   void send(std::string_view bytes) override;
+  [[noreturn]] void fail(const char* what, int error);
   int read_byte();
   void flush();
-  void redraw();
+  // After a resize or a return to the foreground: raw mode again and the screen drawn afresh,
+  // or the size message. False when the game found itself in the background and stopped.
+  bool catch_up(bool resumed, bool resized);
+  // The game screen (started afresh, or at_start for the first time), or the size message, for
+  // the window as it is now.
+  void fit_window(bool at_start);
+  // True when input is ready; false when a signal came first.
+  bool wait_for_input();
   void prepare_restore();
-  bool wait_for_size();
 
   int in_fd_;
   int out_fd_;
@@ -49,6 +65,8 @@ class Terminal final : public Keyboard, private ByteSink {
   std::size_t in_len_ = 0;
   std::size_t in_pos_ = 0;
   bool input_ended_ = false;
+  bool output_failed_ = false;
+  std::optional<IoFailure> failure_;
   KeyDecoder decoder_;
 };
 

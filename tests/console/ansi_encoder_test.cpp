@@ -29,11 +29,9 @@ TEST(AnsiEncoder, WithoutColoursSendsNoColourOrBackgroundAtAll) {
   screen.line_end();
   screen.set_colour(2);
   screen.write("c");
-  encoder.redraw(screen);
+  encoder.redraw(screen);  // replaces what was not sent yet
   encoder.flush(screen);
-  EXPECT_EQ(sink.sent,
-            "\x1b[1;24r\x1b[H\x1b[2Jab\r\nc"
-            "\x1b[1;24r\x1b[H\x1b[2Jab\r\nc");
+  EXPECT_EQ(sink.sent, "\x1b[1;24r\x1b[H\x1b[2Jab\r\nc");
 }
 
 TEST(AnsiEncoder, EverythingArrivesInOrderHoweverMuchIsBufferedBetweenFlushes) {

@@ -1,6 +1,8 @@
-// With no terminal at all: input from a pipe or /dev/null, output to a pipe.
+// Input from a pipe or /dev/null: the full screen asked for into a pipe, and drawn on a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -33,6 +35,34 @@ TEST_P(PipedInput, EndsWithStatusZeroAndItsOutputReplaysAsTheModel) {
   screen.feed(run.output);
   EXPECT_TRUE(matches(screen, model_after(GetParam().model_keys).screen, false));
   EXPECT_EQ(screen.cursor(), GetParam().cursor);
+}
+
+// The same input into the game drawing on a terminal.
+TEST_P(PipedInput, OnATerminalEndsWithStatusZeroHavingShownWhatTheModelHolds) {
+  const std::optional<std::string>& input = GetParam().input;
+  int in[2] = {-1, -1};
+  if (input) {
+    ASSERT_EQ(pipe(in), 0);
+  }
+  PtySession game({.in_child = [&] {
+    const int fd = input ? in[0] : open("/dev/null", O_RDONLY);
+    dup2(fd, STDIN_FILENO);
+    if (input) {
+      close(in[0]);
+      close(in[1]);
+    }
+  }});
+  if (input) {
+    close(in[0]);
+    [[maybe_unused]] const ssize_t written = write(in[1], input->data(), input->size());
+    close(in[1]);
+  }
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
+  EXPECT_TRUE(matches(game.screen(), model_after(GetParam().model_keys).screen, false));
+  EXPECT_EQ(game.screen().cursor(), GetParam().cursor);
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,35 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
 #include "e2e/play.hpp"
 
 namespace mudfangs::e2e {
 namespace {
-
-// What the user sees once the game is gone: the pen reset, the cursor visible and below every row
-// the game used, and a scroll region that is the whole screen again.
-void expect_terminal_handed_back(PtySession& game) {
-  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
-  Emulator& screen = game.screen();
-  EXPECT_TRUE(screen.cursor_visible());
-  int last_used = 0;
-  for (int r = 1; r <= screen.window().rows; ++r) {
-    if (!screen.row(r).empty()) last_used = r;
-  }
-  EXPECT_EQ(screen.cursor(), (std::pair{std::min(last_used + 1, screen.window().rows), 1}))
-      << screen.dump();
-  VTermValue value{};
-  vterm_state_get_penattr(screen.state(), VTERM_ATTR_FOREGROUND, &value);
-  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&value.color));
-  vterm_state_get_penattr(screen.state(), VTERM_ATTR_BACKGROUND, &value);
-  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&value.color));
-
-  // A line feed on the bottom row scrolls everything, row 1 included, only with the full region.
-  const std::string second_row = screen.row(2);
-  screen.feed("\x1b[" + std::to_string(screen.window().rows) + ";1H\n");
-  EXPECT_EQ(screen.row(1), second_row);
-}
 
 struct WayOut {
   const char* name;
@@ -84,7 +61,19 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"ctrl_backslash", "", [](PtySession& g) { type(g, "\x1c"); }, 0, SIGQUIT},
         WayOut{"sigterm", "", [](PtySession& g) { g.send_signal(SIGTERM); }, 0, SIGTERM},
         WayOut{"sighup_after_the_help_scrolled", "2\r",
-               [](PtySession& g) { g.send_signal(SIGHUP); }, 0, SIGHUP}),
+               [](PtySession& g) { g.send_signal(SIGHUP); }, 0, SIGHUP},
+        // Every other signal that ends a program by default hands the terminal back first.
+        WayOut{"sigusr1", "", [](PtySession& g) { g.send_signal(SIGUSR1); }, 0, SIGUSR1},
+        WayOut{"sigusr2_at_the_help_pause", "2\r", [](PtySession& g) { g.send_signal(SIGUSR2); }, 0,
+               SIGUSR2},
+        WayOut{"sigalrm", "", [](PtySession& g) { g.send_signal(SIGALRM); }, 0, SIGALRM},
+        WayOut{"sigabrt", "", [](PtySession& g) { g.send_signal(SIGABRT); }, 0, SIGABRT},
+        WayOut{"sigsegv", "", [](PtySession& g) { g.send_signal(SIGSEGV); }, 0, SIGSEGV},
+        WayOut{"sigbus", "", [](PtySession& g) { g.send_signal(SIGBUS); }, 0, SIGBUS},
+        WayOut{"sigxcpu", "", [](PtySession& g) { g.send_signal(SIGXCPU); }, 0, SIGXCPU},
+        WayOut{"sigvtalrm", "", [](PtySession& g) { g.send_signal(SIGVTALRM); }, 0, SIGVTALRM},
+        WayOut{"sigrtmin_plus_3", "", [](PtySession& g) { g.send_signal(SIGRTMIN + 3); }, 0,
+               SIGRTMIN + 3}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LeavingTheGame, TheFarewellAfterALostBattleRestoresTheTerminal) {
@@ -99,14 +88,14 @@ TEST(LeavingTheGame, TheFarewellAfterALostBattleRestoresTheTerminal) {
 
 TEST(LeavingTheGame, CtrlCDuringTheSizeMessageLeavesTheCursorBelowIt) {
   PtySession game({.window = {20, 70}});
-  ASSERT_TRUE(game.wait_for_text("Please make it larger, then press Enter."));
+  ASSERT_TRUE(game.wait_for_text("Please make it larger."));
   game.type("\x03");
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << describe_status(*status);
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
-  EXPECT_EQ(game.screen().row(4), "Please make it larger, then press Enter.");
-  EXPECT_EQ(game.screen().cursor(), (std::pair{5, 1})) << game.screen().dump();
+  EXPECT_EQ(game.screen().row(3), "Please make it larger.");
+  EXPECT_EQ(game.screen().cursor(), (std::pair{4, 1})) << game.screen().dump();
 }
 
 TEST(LeavingTheGame, ClosingTheTerminalEndsTheGameByItsHangUp) {

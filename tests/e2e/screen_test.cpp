@@ -108,27 +108,5 @@ TEST(WindowSize, ALargerTerminalKeepsTheGameInItsTopLeft80By25) {
   EXPECT_TRUE(wait_for_model(game, model_of("2\r" + std::string(200, 'w'))));
 }
 
-TEST(WindowSize, ASmallerTerminalGetsAPlainMessageThenTheGameOnceResized) {
-  PtySession game({.window = {20, 70}});
-  const std::string message =
-      "This game needs a terminal of at least 80 columns by 25 rows; this one has 70 by 20.";
-  ASSERT_TRUE(game.wait_for_text(message)) << game.screen().dump();
-  ASSERT_TRUE(game.wait_for_text("Please make it larger, then press Enter."));
-
-  game.type("\r");  // still too small: asked again
-  const auto count = [&] {
-    const std::string text = game.screen().text();
-    int found = 0;
-    for (auto at = text.find(message); at != std::string::npos; at = text.find(message, at + 1))
-      ++found;
-    return found;
-  };
-  ASSERT_TRUE(game.wait_for([&] { return count() == 2; })) << game.screen().dump();
-
-  game.resize({25, 80});
-  game.type("\r");
-  EXPECT_TRUE(wait_for_model(game, model_of("")));
-}
-
 }  // namespace
 }  // namespace mudfangs::e2e

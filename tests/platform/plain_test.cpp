@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -127,7 +128,9 @@ TEST(PlainStream, AFailedWriteEndsTheInputAndIsReported) {
   Console console(plain, random, &plain);
   plain.start(console.screen());
   EXPECT_THROW(console.read_text("first", PromptEnd::question_mark), InputEnded);
-  EXPECT_NE(plain.failure().find("cannot write the output"), std::string::npos) << plain.failure();
+  ASSERT_TRUE(plain.failure());
+  EXPECT_STREQ(plain.failure()->what, "write standard output");
+  EXPECT_EQ(plain.failure()->error, EPIPE);
   for (int fd : {in[0], in[1], out[1]}) close(fd);
 }
 

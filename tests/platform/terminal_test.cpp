@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class TerminalThroughPipes : public ::testing::Test {
 TEST_F(TerminalThroughPipes, DecodesKeysAndDropsEscapeSequencesAndControls) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  ASSERT_TRUE(terminal.start(screen));
+  terminal.start(screen);
   type(
       "ab\x1b[Dc\x1bOA\r\nd\x7f\te\n\x01\x80\xff"
       "f\r\rg\x1b[1;5C\n");
@@ -60,7 +61,7 @@ TEST_F(TerminalThroughPipes, DecodesKeysAndDropsEscapeSequencesAndControls) {
 TEST_F(TerminalThroughPipes, CtrlDEndsTheInput) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
-  ASSERT_TRUE(terminal.start(screen));
+  terminal.start(screen);
   type(
       "a\x04"
       "b\n");
@@ -74,7 +75,7 @@ TEST_F(TerminalThroughPipes, MirrorsTheModelSettingColoursOnlyWhenTheyChange) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
   screen.set_listener(&terminal.display());
-  ASSERT_TRUE(terminal.start(screen));
+  terminal.start(screen);
   screen.set_colour(12);
   screen.clear();
   screen.write("ab");
@@ -96,7 +97,7 @@ TEST_F(TerminalThroughPipes, WhatAClearWipesBeforeAnyReadIsNeverSent) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
   screen.set_listener(&terminal.display());
-  ASSERT_TRUE(terminal.start(screen));
+  terminal.start(screen);
   screen.set_colour(5);
   screen.write("taunt");
   screen.clear();
@@ -112,13 +113,109 @@ TEST_F(TerminalThroughPipes, ScrollsWithALineFeedAtTheBottomOfTheRegion) {
   Terminal terminal(in_[0], out_[1]);
   Screen screen;
   screen.set_listener(&terminal.display());
-  ASSERT_TRUE(terminal.start(screen));
+  terminal.start(screen);
   screen.move(24, 1);
   screen.write("x");
   screen.line_end();
   terminal.finish();
   const std::string bytes = written();
   EXPECT_NE(bytes.find("\x1b[24;1H\x1b[37mx\r\n"), std::string::npos) << bytes;
+}
+
+// A read or write that fails for good ends the game as a failure, not as the end of input.
+struct Failing {
+  const char* name;
+  bool output;  // the output fails, rather than the input
+  int error;
+};
+
+void PrintTo(const Failing& failing, std::ostream* out) {
+  *out << failing.name;
+}
+
+class FailingDescriptor : public TerminalThroughPipes,
+                          public ::testing::WithParamInterface<Failing> {};
+
+TEST_P(FailingDescriptor, ThrowsTheFirstFailureAndKeepsIt) {
+  const Failing& failing = GetParam();
+  int fd = -1;
+  if (failing.error == EPIPE) {
+    close(out_[0]);
+    out_[0] = -1;
+    fd = out_[1];
+  } else if (failing.error == ENOSPC) {
+    fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  } else if (failing.error == EISDIR) {
+    fd = open("/", O_RDONLY | O_CLOEXEC);
+  } else {
+    fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    close(fd);  // a descriptor that is no longer open
+  }
+  Terminal terminal(failing.output ? in_[0] : fd, failing.output ? fd : out_[1]);
+  Screen screen;
+  screen.set_listener(&terminal.display());
+  type("a\n");
+  bool thrown = false;
+  try {
+    terminal.start(screen);
+    screen.write("the title");
+    terminal.next_key();
+  } catch (const IoFailure& failure) {
+    thrown = true;
+    EXPECT_EQ(failure.error, failing.error);
+  }
+  EXPECT_TRUE(thrown);
+  terminal.finish();  // nothing thrown out of the hand-back
+  ASSERT_TRUE(terminal.failure());
+  EXPECT_EQ(terminal.failure()->error, failing.error);
+  EXPECT_STREQ(terminal.failure()->what,
+               failing.output ? "write standard output" : "read standard input");
+  if (fd != out_[1] && failing.error != EBADF) close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FailingDescriptor,
+                         ::testing::Values(Failing{"output_a_closed_pipe", true, EPIPE},
+                                           Failing{"output_a_full_device", true, ENOSPC},
+                                           Failing{"input_a_directory", false, EISDIR},
+                                           Failing{"input_not_open", false, EBADF}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct Wrap {
+  int cols;
+  int rows;
+  std::vector<std::string> lines;
+};
+
+TEST(SizeMessage, FitsTheWindowBrokenBetweenWords) {
+  const Wrap cases[] = {
+      {80,
+       24,
+       {"The game needs at least 80 columns by 25 rows; this window has 80 by 24.",
+        "Please make it larger."}},
+      {999,
+       999,
+       {"The game needs at least 80 columns by 25 rows; this window has 999 by 999.",
+        "Please make it larger."}},
+      {30,
+       10,
+       {"The game needs at least 80", "columns by 25 rows; this", "window has 30 by 10.",
+        "Please make it larger."}},
+      {8,
+       3,
+       {"The game", "needs at", "least 80", "columns", "by 25", "rows;", "this", "window",
+        "has 8 by", "3.", "Please", "make it", "larger."}},
+      {4, 2, {"The",  "game", "need", "s at", "leas", "t 80", "colu", "mns",
+              "by",   "25",   "rows", ";",    "this", "wind", "ow",   "has",
+              "4 by", "2.",   "Plea", "se",   "make", "it",   "larg", "er."}},
+  };
+  for (const Wrap& wrap : cases) {
+    std::string expected;
+    for (const std::string& line : wrap.lines) {
+      EXPECT_LE(static_cast<int>(line.size()), wrap.cols) << line;
+      expected += (expected.empty() ? "" : "\r\n") + line;
+    }
+    EXPECT_EQ(size_message(wrap.cols, wrap.rows), expected) << wrap.cols << "x" << wrap.rows;
+  }
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // has to exec.
 class Exec {
  public:
-  Exec(const Launch& launch, const std::string& home) : argv_{launch.program} {
+  Exec(const Launch& launch, const std::string& home)
+      : argv_{launch.program}, in_child_(launch.in_child) {
     argv_.insert(argv_.end(), launch.args.begin(), launch.args.end());
     std::vector<std::pair<std::string, std::optional<std::string>>> env{
         {"HOME", home}, {"XDG_STATE_HOME", home}, {"TERM", "xterm"}};
@@ -73,6 +74,7 @@ class Exec {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl-\ must not leave core files behind
+    if (in_child_) in_child_();
     execve(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
     _exit(127);
   }
@@ -82,6 +84,7 @@ class Exec {
   std::vector<std::string> env_;
   std::vector<char*> argv_pointers_;
   std::vector<char*> env_pointers_;
+  std::function<void()> in_child_;
 };
 
 void say(const char* text) {
@@ -89,7 +92,8 @@ void say(const char* text) {
 }
 
 // What an interactive shell does for one job: runs the game in its own process group in the
-// foreground, takes the terminal back when it stops, and on a typed line resumes it with SIGCONT.
+// foreground and takes the terminal back when it stops; on a typed "bg" resumes it in the
+// background and on any other typed line brings it back to the foreground and resumes it.
 [[noreturn]] void run_job_shell(const Exec& game_exec, int report_fd) {
   std::signal(SIGTTOU, SIG_IGN);
   std::signal(SIGTTIN, SIG_IGN);
@@ -104,21 +108,37 @@ void say(const char* text) {
   tcsetpgrp(STDIN_FILENO, game);
   [[maybe_unused]] const ssize_t reported = ::write(report_fd, &game, sizeof game);
   close(report_fd);
+  const auto end_as = [](int status) {
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    std::signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));  // ends the shell the way the game ended
+    _exit(125);
+  };
   for (;;) {
     int status = 0;
     if (waitpid(game, &status, WUNTRACED) < 0) _exit(126);
     tcsetpgrp(STDIN_FILENO, getpgrp());
-    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) {
-      std::signal(WTERMSIG(status), SIG_DFL);
-      kill(getpid(), WTERMSIG(status));  // ends the shell the way the game ended
-      _exit(125);
-    }
+    if (!WIFSTOPPED(status)) end_as(status);
     say("[stopped]\n");
     char line[256];
-    if (::read(STDIN_FILENO, line, sizeof line) <= 0) _exit(124);
+    bool stopped = true;
+    for (;;) {
+      const ssize_t count = ::read(STDIN_FILENO, line, sizeof line);
+      if (count <= 0) _exit(124);
+      if (!std::string_view(line, static_cast<std::size_t>(count)).starts_with("bg")) break;
+      kill(-game, SIGCONT);
+      stopped = false;
+      say("[running]\n");
+    }
+    // A stop that came while the game ran in the background is collected now, so that the wait
+    // above sees what comes after this fg.
+    if (waitpid(game, &status, WNOHANG | WUNTRACED) == game) {
+      if (!WIFSTOPPED(status)) end_as(status);
+      stopped = true;
+    }
     tcsetpgrp(STDIN_FILENO, game);
-    kill(-game, SIGCONT);
+    // As bash does: fg resumes a stopped job, and only hands the terminal to a running one.
+    if (stopped) kill(-game, SIGCONT);
   }
 }
 
@@ -222,6 +242,12 @@ void Emulator::feed(std::string_view bytes) {
 void Emulator::resize(Window window) {
   window_ = window;
   vterm_set_size(vt_, window.rows, window.cols);
+  // As xterm and most terminals do, and libvterm does not: a new size resets the scroll region to
+  // the whole window, the cursor staying where it was.
+  feed(
+      "\x1b"
+      "7\x1b[r\x1b"
+      "8");
 }
 
 VTermScreenCell Emulator::cell(int row, int col) const {
@@ -452,7 +478,10 @@ std::string PtySession::take_output() {
 }
 
 void PtySession::drain() {
-  if (master_ < 0) return;  // hung up: nothing more can come out
+  // Standard error is pumped to its end, now that nothing holds it open; hung up, nothing more
+  // can come out of the terminal.
+  const auto errors_in = [&] { wait_for([&] { return stderr_fd_ < 0; }); };
+  if (master_ < 0) return errors_in();
   [[maybe_unused]] const ssize_t written = ::write(slave_, sentinel.data(), sentinel.size());
   std::string held;
   const auto start = std::chrono::steady_clock::now();
@@ -466,7 +495,7 @@ void PtySession::drain() {
     }
   }
   receive(held);
-  wait_for([&] { return stderr_fd_ < 0; });  // pumped to its end, now that nothing holds it open
+  errors_in();
 }
 
 std::optional<int> PtySession::wait_exit() {

@@ -30,7 +30,8 @@ struct Window {
 
 enum class Shell {
   none,         // the game is the session leader of the pty, as in a terminal that runs it alone
-  job_control,  // a small job-control shell starts it, so Ctrl-Z can stop it and "fg" resume it
+  job_control,  // a small job-control shell starts it, so Ctrl-Z can stop it, "bg" run it in the
+                // background and "fg" bring it back
 };
 
 // How a child is started. Every child gets HOME and XDG_STATE_HOME in a fresh temporary folder
@@ -47,6 +48,9 @@ struct Launch {
   bool stderr_apart = false;
   // Preloaded; it reports each read of the keyboard on fd 3 (bench/io_events.c), for next_read.
   std::string io_shim{};
+  // Run in the child just before the exec, its signals at their defaults: hands the program
+  // descriptors or signal dispositions other than a terminal running it alone would.
+  std::function<void()> in_child{};
 
   static std::string game_executable();  // the mudfangs built with this harness
 };
@@ -136,6 +140,7 @@ class PtySession {
   // Closes the terminal under the game, as closing its window does.
   void hang_up();
   void send_signal(int signal_number) const;
+  pid_t game_pid() const { return game_; }  // the game itself, under the job shell too
   termios settings_now() const;
   const termios& settings_before() const { return before_; }
   Emulator& screen() { return screen_; }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "e2e/model.hpp"
+
+namespace mudfangs::e2e {
+
+// What the user sees once the game is gone: the terminal's modes as they were, the pen reset, the
+// cursor visible and below every row the game used, and a scroll region that is the whole screen
+// again.
+void expect_terminal_handed_back(PtySession& game);
+
+}  // namespace mudfangs::e2e
