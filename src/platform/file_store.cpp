@@ -33,6 +33,18 @@ StoreFailure make_folders(const std::string& folder) {
   return std::nullopt;
 }
 
+// Opens a file of the store, never as standard input, output or error: with one of those closed
+// the game must find it closed, not read its keys from the lock file.
+int open_file(const std::string& path, int flags, mode_t mode = 0) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return moved;
+}
+
 StoreFailure write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(fd, text.data(), text.size());
@@ -79,10 +91,10 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
     return Claim::unavailable;
   }
   const std::string lock = path(lock_file_name);
-  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = open_file(lock, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   // In a folder the game may read but not write, a game can still be continued, if not saved.
   if (fd < 0 && (errno == EROFS || errno == EACCES)) {
-    fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    fd = open_file(lock, O_RDONLY | O_NOFOLLOW);
   }
   if (fd < 0) {
     reason = failure_text(errno);
@@ -101,7 +113,7 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
 }
 
 SaveStore::Loaded FileStore::load() {
-  const int fd = ::open(path(save_file_name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = open_file(path(save_file_name), O_RDONLY | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return {};
     return {Loaded::Kind::unreadable, failure_text(errno)};
@@ -131,8 +143,7 @@ StoreFailure FileStore::save(std::string_view text) {
   // Only a copy holding the lock writes here, so a file left under this name is from a copy
   // that died while saving.
   ::unlink(temporary.c_str());
-  const int fd =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (fd < 0) return failure_text(errno);
   StoreFailure failure = write_all(fd, text);
   if (!failure && ::fsync(fd) != 0) failure = failure_text(errno);
@@ -161,7 +172,7 @@ StoreFailure FileStore::keep_bad() {
 
 // Makes a rename or an unlink in the folder survive a power cut.
 StoreFailure FileStore::sync_folder() const {
-  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open_file(folder_, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return failure_text(errno);
   StoreFailure failure;
   if (::fsync(fd) != 0) failure = failure_text(errno);
