@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "menus/title_menu.hpp"
 #include "pieces.hpp"
@@ -17,14 +18,14 @@ namespace {
 // The won game as what replays it (the clock's moment or the seed) on the first line, then every
 // line the pilot typed.
 int write_won_game(const char* path, const std::string& start,
-                   const mudfangs::harness::Autopilot& pilot, const char* how) {
+                   const std::vector<std::string>& lines, const char* how) {
   std::FILE* out = std::fopen(path, "w");
   if (out == nullptr) return 1;
   std::fprintf(out, "%s\n", start.c_str());
-  for (const std::string& line : pilot.lines()) std::fprintf(out, "%s\n", line.c_str());
+  for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
   std::fclose(out);
-  std::printf("recorded a won game of %zu lines %s %s in %s\n", pilot.lines().size(), how,
-              start.c_str(), path);
+  std::printf("recorded a won game of %zu lines %s %s in %s\n", lines.size(), how, start.c_str(),
+              path);
   return 0;
 }
 
@@ -43,7 +44,7 @@ int record_clock_game(const char* path) {
     Rig rig(piece, Display::none, &pilot);
     pilot.watch(rig.game());
     if (!rig.run()) continue;
-    return write_won_game(path, fixed, pilot, "at the moment");
+    return write_won_game(path, fixed, pilot.lines(), "at the moment");
   }
   std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the clock\n");
   return 1;
@@ -52,15 +53,8 @@ int record_clock_game(const char* path) {
 // Plays whole games with the pilot on the game's own source under --seed 1, 2, ... and writes the
 // first won game as its seed and its lines, for the real executable to replay with that seed.
 int record_seeded_game(const char* path) {
-  using namespace mudfangs;
-  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-    harness::Autopilot pilot;
-    ClockRandom random(seed);
-    Console console(pilot, random);
-    Game game{{}, console};
-    pilot.watch(game);
-    if (run_scenes(game, title_menu).input_ended) continue;
-    return write_won_game(path, std::to_string(seed), pilot, "with the seed");
+  if (const auto won = mudfangs::harness::first_won_game(200)) {
+    return write_won_game(path, std::to_string(won->seed), won->lines, "with the seed");
   }
   std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the first 200 seeds\n");
   return 1;

@@ -22,7 +22,9 @@ Scene stats_screen(Game& game) {
   } else {
     console.print_line("This is the master level!");
   }
-  console.print_numbered_line("hp =", state.hp, "/" + std::to_string(level.max_hp));
+  std::string most = "/";
+  most += std::to_string(level.max_hp);  // one string, built in place: GCC 12 misreads "/" + s
+  console.print_numbered_line("hp =", state.hp, most);
   return pause_then_room;
 }
 

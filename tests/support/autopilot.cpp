@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "character/levels.hpp"
+#include "console/console.hpp"
+#include "console/random.hpp"
+#include "menus/title_menu.hpp"
 #include "support/game_facts.hpp"
 #include "support/pty_session.hpp"
 
@@ -217,6 +220,18 @@ std::string Autopilot::room_command() {
   }
   if (!healthy) return room == 12 ? "d" : walk_to(12);
   return room == 13 ? "d" : walk_to(13);
+}
+
+std::optional<WonGame> first_won_game(std::uint32_t last_seed) {
+  for (std::uint32_t seed = 1; seed <= last_seed; ++seed) {
+    Autopilot pilot;
+    ClockRandom random(seed);
+    Console console(pilot, random);
+    Game game{{}, console};
+    pilot.watch(game);
+    if (!run_scenes(game, title_menu).input_ended) return WonGame{seed, pilot.lines()};
+  }
+  return std::nullopt;
 }
 
 }  // namespace mudfangs::harness

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,5 +63,14 @@ class Autopilot final : public Keyboard {
   bool no_bombs_ = false;
   std::string equip_;  // the answer for the equip prompt that the last i opens
 };
+
+// A game the pilot won on the game's own source under a fixed seed: the seed and every line typed,
+// for the real executable (or the page) to replay with that seed.
+struct WonGame {
+  std::uint32_t seed = 0;
+  std::vector<std::string> lines;
+};
+// The first seed from 1 to last_seed on which the pilot wins; nothing when none does.
+std::optional<WonGame> first_won_game(std::uint32_t last_seed);
 
 }  // namespace mudfangs::harness

@@ -59,16 +59,10 @@ int screen_after(std::uint32_t seed) {
 }
 
 int winning_game() {
-  for (std::uint32_t seed = 1; seed <= 500; ++seed) {
-    harness::Autopilot pilot;
-    ClockRandom random(seed);
-    Console console(pilot, random);
-    Game game{{}, console};
-    pilot.watch(game);
-    if (run_scenes(game, title_menu).input_ended) continue;
-    std::string out = "{\"seed\":" + std::to_string(seed) + ",\"lines\":[";
+  if (const auto won = harness::first_won_game(500)) {
+    std::string out = "{\"seed\":" + std::to_string(won->seed) + ",\"lines\":[";
     bool first = true;
-    for (const std::string& line : pilot.lines()) {
+    for (const std::string& line : won->lines) {
       out += first ? "\"" : ",\"";
       first = false;
       for (const char ch : line) {
