@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <string>
+
 // The page side lives in web/page.js, as window.mudfangs.
 
 // NOLINTBEGIN: the bodies are JavaScript
@@ -11,6 +13,64 @@ EM_JS(int, page_take_byte, (), { return mudfangs.takeByte(); });
 EM_ASYNC_JS(int, page_wait_byte, (), { return await mudfangs.waitByte(); });
 EM_JS(double, page_seed_value, (), { return mudfangs.seed(); });
 EM_ASYNC_JS(void, page_play_again, (), { await mudfangs.playAgain(); });
+
+// localStorage throws where the browser refuses it (some private modes, a full quota), even on
+// the first look at window.localStorage, so every call catches and answers with a code:
+// 0 done, 1 storage full, 2 storage unavailable. The keys are mudfangs/saved-game and, for the
+// bad copy, mudfangs/saved-game.bad. (Only == and != here: the formatter splits ===.)
+
+// The length of the saved text, -1 when there is none, -2 when storage is unavailable.
+// The text is ASCII, one byte a character.
+EM_JS(int, storage_length, (), {
+  try {
+    const text = window.localStorage.getItem("mudfangs/saved-game");
+    return text == null ? -1 : text.length;
+  } catch (error) {
+    return -2;
+  }
+});
+// Copies the saved text into bytes, which holds `length`; 0 when it was still that long.
+EM_JS(int, storage_read, (char* bytes, int length), {
+  try {
+    const text = window.localStorage.getItem("mudfangs/saved-game");
+    if (text == null || text.length != length) return 1;
+    for (let i = 0; i < length; ++i) HEAPU8[bytes + i] = text.charCodeAt(i) & 255;
+    return 0;
+  } catch (error) {
+    return 2;
+  }
+});
+EM_JS(int, storage_write, (const char* bytes, int length), {
+  let text = "";
+  for (let i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
+  try {
+    window.localStorage.setItem("mudfangs/saved-game", text);
+    return 0;
+  } catch (error) {
+    return error && error.name == "QuotaExceededError" ? 1 : 2;
+  }
+});
+EM_JS(int, storage_remove, (), {
+  try {
+    window.localStorage.removeItem("mudfangs/saved-game");
+    return 0;
+  } catch (error) {
+    return 2;
+  }
+});
+// Moves the saved text to the bad copy's key; nothing to move is done too.
+EM_JS(int, storage_move, (), {
+  try {
+    const storage = window.localStorage;
+    const text = storage.getItem("mudfangs/saved-game");
+    if (text == null) return 0;
+    storage.setItem("mudfangs/saved-game.bad", text);
+    storage.removeItem("mudfangs/saved-game");
+    return 0;
+  } catch (error) {
+    return error && error.name == "QuotaExceededError" ? 1 : 2;
+  }
+});
 // NOLINTEND
 
 namespace mudfangs {
@@ -42,6 +102,62 @@ Key Browser::next_key() {
     return *key;
   }
   return {Key::Kind::end_of_input};
+}
+
+namespace {
+
+// A save is a few hundred bytes; anything much larger is no save of this game.
+constexpr int largest_save = 64 * 1024;
+
+constexpr const char* unavailable_text = "the browser's storage is not available";
+
+StoreFailure storage_failure(int code) {
+  switch (code) {
+    case 0:
+      return std::nullopt;
+    case 1:
+      return std::string("the browser's storage is full");
+    default:
+      return std::string(unavailable_text);
+  }
+}
+
+}  // namespace
+
+SaveStore::Claim LocalStorageStore::claim(std::string& reason) {
+  if (storage_length() == -2) {
+    reason = unavailable_text;
+    return Claim::unavailable;
+  }
+  return Claim::ours;
+}
+
+SaveStore::Loaded LocalStorageStore::load() {
+  const int length = storage_length();
+  if (length == -1) return {};
+  if (length == -2) return {Loaded::Kind::unreadable, unavailable_text};
+  if (length > largest_save) return {Loaded::Kind::unreadable, "it is too large"};
+  std::string text(static_cast<std::size_t>(length), '\0');
+  switch (storage_read(text.data(), length)) {
+    case 0:
+      return {Loaded::Kind::text, std::move(text)};
+    case 1:
+      return {Loaded::Kind::unreadable, "it changed while it was read"};
+    default:
+      return {Loaded::Kind::unreadable, unavailable_text};
+  }
+}
+
+StoreFailure LocalStorageStore::save(std::string_view text) {
+  return storage_failure(storage_write(text.data(), static_cast<int>(text.size())));
+}
+
+StoreFailure LocalStorageStore::remove() {
+  return storage_failure(storage_remove());
+}
+
+StoreFailure LocalStorageStore::keep_bad() {
+  return storage_failure(storage_move());
 }
 
 std::optional<std::uint32_t> page_seed() {

@@ -7,6 +7,7 @@
 #include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
+#include "save/store.hpp"
 
 namespace mudfangs {
 
@@ -34,6 +35,18 @@ class Browser final : public Keyboard, private ByteSink {
   AnsiEncoder encoder_{*this};
   KeyDecoder decoder_;
   bool input_ended_ = false;
+};
+
+// The saved game in the page's localStorage, under mudfangs/saved-game and, after a bad
+// save, mudfangs/saved-game.bad: the same text as the file store's. One page plays one game, so the
+// claim is always ours once the storage can be reached.
+class LocalStorageStore final : public SaveStore {
+ public:
+  Claim claim(std::string& reason) override;
+  Loaded load() override;
+  StoreFailure save(std::string_view text) override;
+  StoreFailure remove() override;
+  StoreFailure keep_bad() override;
 };
 
 // The seed the page's address fixes, if any.

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
   battleQuestion, differenceFromModel, intoTheOpenCell, modelScreen, openGame, settled,
-  startBrowser, typeKeys, winningGame,
+  startBrowser, storedGame, terminalScreen, typeKeys, winningGame,
 } from './harness.mjs';
 
 const seed = 7;
@@ -98,22 +98,27 @@ describe('play', () => {
 });
 
 describe('the end of a game', () => {
+  // Ending the input keeps the saved game, so the next round offers it, as a new start would.
   const endings = [
-    ['3 at the title', '3\r'],
-    ['Ctrl-D at a room prompt', `${intoTheOpenCell}\x04`],
+    ['3 at the title', '3\r', false],
+    ['Ctrl-D at a room prompt', `${intoTheOpenCell}\x04`, true],
   ];
-  for (const [name, keys] of endings) {
+  for (const [name, keys, offersTheSave] of endings) {
     test(`${name} leaves the last screen and offers to play again`, async () => {
       const page = await openGame(session, seed);
       await typeKeys(page, keys);
       assert.equal(await differenceFromModel(page, seed, keys), null);
       assert.equal(await page.$eval('#again', (element) => element.hidden), false);
-      // Keys while the line shows are not the next game's; Enter starts it from the title.
+      // Keys while the line shows are not the next game's; Enter starts it.
       await typeKeys(page, '1');
       assert.equal(await differenceFromModel(page, seed, keys), null);
       await typeKeys(page, '\r');
       assert.equal(await page.$eval('#again', (element) => element.hidden), true);
-      assert.equal(await differenceFromModel(page, seed, ''), null);
+      if (offersTheSave) {
+        assert.equal((await terminalScreen(page)).rows[0].trimEnd(), 'A saved game was found.');
+      } else {
+        assert.equal(await differenceFromModel(page, seed, ''), null);
+      }
       await page.close();
     });
   }
@@ -127,6 +132,7 @@ describe('the end of a game', () => {
     await typeKeys(page, keys);
     assert.equal(await differenceFromModel(page, won.seed, keys), null);
     assert.equal(await page.$eval('#again', (element) => element.hidden), false);
+    assert.deepEqual(await storedGame(page), [null, null], 'a won game leaves no saved game');
     // A click plays again, from the title, without a reload.
     await page.click('#again');
     await settled(page);
@@ -137,14 +143,49 @@ describe('the end of a game', () => {
     await page.close();
   });
 
-  test('a reload starts again from the title', async () => {
+  // Into the open cell, then a reload: the saved game is offered before the title.
+  async function reloadIntoTheQuestion() {
     const page = await openGame(session, seed);
     await typeKeys(page, intoTheOpenCell);
+    const room = (await terminalScreen(page)).rows;
+    const [saved] = await storedGame(page);
+    assert.notEqual(saved, null, 'nothing saved on entering the room');
     await page.reload();
     await settled(page);
+    const { rows } = await terminalScreen(page);
+    assert.equal(rows[0].trimEnd(), 'A saved game was found.');
+    assert.ok(rows.some((row) => row.startsWith('Continue this game (y/n)? ')), rows.join('\n'));
+    return { page, room, saved };
+  }
+
+  test('a reload offers the saved game; y draws the same room again', async () => {
+    const { page, room } = await reloadIntoTheQuestion();
+    await typeKeys(page, 'y\r');
+    assert.deepEqual((await terminalScreen(page)).rows, room);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a reload offers the saved game; n goes to the title and forgets it', async () => {
+    const { page } = await reloadIntoTheQuestion();
+    await typeKeys(page, 'n\r');
     assert.equal(await differenceFromModel(page, seed, ''), null);
+    assert.deepEqual(await storedGame(page), [null, null]);
     await typeKeys(page, '1\r\r\r');
     assert.equal(await differenceFromModel(page, seed, '1\r\r\r'), null);
+    await page.close();
+  });
+
+  test('a saved game that cannot be read is told, kept aside unchanged, and the title follows', async () => {
+    const page = await openGame(session, seed);
+    await page.evaluate(() => localStorage.setItem('mudfangs/saved-game', 'not a saved game\n'));
+    await page.reload();
+    await settled(page);
+    const { rows } = await terminalScreen(page);
+    assert.match(rows[0], /^The saved game could not be read: /);
+    assert.deepEqual(await storedGame(page), [null, 'not a saved game\n']);
+    await typeKeys(page, '\r');
+    assert.equal(await differenceFromModel(page, seed, ''), null);
     await page.close();
   });
 });

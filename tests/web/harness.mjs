@@ -47,9 +47,17 @@ export async function startBrowser() {
   };
 }
 
-// A new tab on the game with this seed, the title drawn.
+// A new tab on the game with this seed, the title drawn. Each tab has a browser context, and so
+// a localStorage, of its own: one test's saved game never reaches another, while a reload keeps
+// it. Closing the tab ends its context.
 export async function openGame(session, seed, viewport = { width: 1280, height: 800 }) {
-  const page = await session.browser.newPage();
+  const context = await session.browser.createBrowserContext();
+  const page = await context.newPage();
+  const closePage = page.close.bind(page);
+  page.close = async (options) => {
+    await closePage(options);
+    await context.close();
+  };
   await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
@@ -106,6 +114,12 @@ export function terminalScreen(page) {
     }
     return { rows, fg, bg, cursor: [buffer.cursorY + 1, buffer.cursorX + 1] };
   });
+}
+
+// The saved game and its bad copy as the page's localStorage holds them (null when absent).
+export function storedGame(page) {
+  return page.evaluate(() => [localStorage.getItem('mudfangs/saved-game'),
+    localStorage.getItem('mudfangs/saved-game.bad')]);
 }
 
 export function modelScreen(seed, keys) {
