@@ -98,13 +98,13 @@ void equip(GameState& state, const EquipAnswer& choice) {
 Scene inventory_screen(Game& game) {
   Console& console = game.console;
   GameState& state = game.state;
-  console.set_colour(Colour::magenta);
+  console.set_color(Colour::magenta);
   console.print_line("");
   console.print_line("You have:");
   for (const ListEntry& entry : list_entries) print_entry(console, state, entry);
   console.print_line("");
 
-  console.set_colour(Colour::grey);
+  console.set_color(Colour::grey);
   const std::string answer =
       console.read_text("What would you like to equip? (Hit Enter if nothing)  ");
   if (answer.empty()) return enter_room;
@@ -117,7 +117,7 @@ Scene inventory_screen(Game& game) {
     }
   }
   console.print_line("You cannot equip that.");
-  console.pause_in_white("Press Enter");
+  console.pause("Press Enter");
   return enter_room;
 }
 

@@ -25,22 +25,22 @@ HeroMove hero_move(Game& game, const MonsterKind& opponent, std::string_view rep
   GameState& state = game.state;
   if (reply == "q") return HeroMove::quit;
   if (reply == "h" && state.heal_potions > 0) {
-    console.set_colour(Colour::light_blue);
+    console.set_color(Colour::light_blue);
     console.print_lines({"You use a heal potion.", "+ 50 hp"});
     drink_heal_potion(state);
     return HeroMove::healed;
   }
   if (reply == "b" && state.bombs > 0) {
-    console.set_colour(Colour::red);
+    console.set_color(Colour::red);
     console.print_split_lines(opponent.bomb_text);
     --state.bombs;
-    console.pause_in_white("Press Enter.");
+    console.pause("Press Enter.");
     return HeroMove::bombed;
   }
   if (reply == "h" || reply == "b") {
-    console.set_colour(Colour::red);
+    console.set_color(Colour::red);
     console.print_line(reply == "h" ? "You don't have any heal potions" : opponent.no_bomb);
-    console.pause_in_white("Press Enter.");
+    console.pause("Press Enter.");
     return HeroMove::refused;
   }
   return HeroMove::strike;
@@ -53,9 +53,9 @@ int hero_blow(Game& game, const MonsterKind& opponent, std::string_view reply) {
     state.attack_damage = console.random_whole(opponent.blow_low, opponent.blow_high);
   }
   state.attack_damage += weapon_bonus(state, opponent.bonuses);
-  console.set_colour(Colour::red);
+  console.set_color(Colour::red);
   console.print_numbered_line(opponent.hit_line, state.attack_damage, "hit points!");
-  console.set_colour(Colour::blue);
+  console.set_color(Colour::blue);
   return state.attack_damage;
 }
 
@@ -65,9 +65,9 @@ void opponent_strikes(Game& game, const MonsterKind& opponent, int blow) {
   if (state.leather_armor == ItemState::equipped) {
     blow = std::max(blow - opponent.armour_reduction, 1);
   }
-  console.set_colour(Colour::red);
+  console.set_color(Colour::red);
   console.print_numbered_line(opponent.strike_start, blow, opponent.strike_end);
-  console.set_colour(Colour::blue);
+  console.set_color(Colour::blue);
   state.hp -= blow;
   console.print_numbered_line(opponent.hp_left_start, state.hp, opponent.hp_left_end);
 }

@@ -82,17 +82,17 @@ void level_ups(Game& game) {
 Scene battle_rewards(Game& game) {
   Console& console = game.console;
   GameState& state = game.state;
-  console.set_colour(Colour::light_green);
+  console.set_color(Colour::light_green);
   level_ups(game);
 
   const int loot_roll = console.random_whole(0, last_loot_roll);
   if (loot_roll < static_cast<int>(loot_table.size())) {
     const Loot& loot = loot_table[static_cast<std::size_t>(loot_roll)];
     if (loot_applies(state, loot)) {
-      console.set_colour(Colour::magenta);
+      console.set_color(Colour::magenta);
       console.print_line(loot.message);
       give(state, loot);
-      console.pause_in_white("Press Enter");
+      console.pause("Press Enter");
       return end_of_battle;
     }
   }

@@ -24,20 +24,20 @@ Scene death_scene(Game& game) {
   Console& console = game.console;
   end_saved_game(game);
   console.print_blank_lines(2);
-  console.set_colour(Colour::red);
+  console.set_color(Colour::red);
   console.print_line("You have died.");
   console.print_blank_lines(3);
   return ask_play_again(console, death_scene);
 }
 
 Scene play_again_question(Game& game) {
-  game.console.set_colour(Colour::red);
+  game.console.set_color(Colour::red);
   return ask_play_again(game.console, play_again_question);
 }
 
 Scene farewell(Game& game) {
   Console& console = game.console;
-  console.set_colour(Colour::light_blue);
+  console.set_color(Colour::light_blue);
   console.print_blank_lines(3);
   console.print_line("Shopkeeper: Thank you for stopping by, Sir Snaggletooth! Please come again!");
   return end_program();

@@ -17,13 +17,13 @@ Scene final_battle(Game& game) {
   Console& console = game.console;
   GameState& state = game.state;
   int draconis_hp = draconis.hit_points;
-  console.set_colour(Colour::magenta);
+  console.set_color(Colour::magenta);
   console.print_line(draconis.opening);
   console.print_line("");
 
   for (;;) {
     console.clear_screen();
-    console.set_colour(Colour::blue);
+    console.set_color(Colour::blue);
     const std::string reply = ask_battle_question(game, draconis.question);
     const HeroMove move = hero_move(game, draconis, reply);
     if (move == HeroMove::quit) return title_menu;
@@ -39,7 +39,7 @@ Scene final_battle(Game& game) {
     opponent_strikes(game, draconis, draconis_blow);
     if (state.hp < 1) return defeat_ending;
     console.print_line("");
-    console.pause_in_white(draconis.turn_end_pause);
+    console.pause(draconis.turn_end_pause);
   }
 }
 
@@ -83,7 +83,7 @@ Scene defeat_ending(Game& game) {
   Console& console = game.console;
   end_saved_game(game);
   console.clear_screen();
-  console.set_colour(Colour::grey);
+  console.set_color(Colour::grey);
   console.print_lines(defeat_lines);
   return play_again_question;
 }

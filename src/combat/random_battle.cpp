@@ -22,7 +22,7 @@ const MonsterKind& draw_monster(Game& game) {
 Scene win(Game& game, const MonsterKind& monster) {
   Console& console = game.console;
   console.print_line("");
-  console.set_colour(Colour::magenta);
+  console.set_color(Colour::magenta);
   console.print_line("You have won the battle!");
   console.print_line("");
   console.print_line(monster.win_line);
@@ -40,13 +40,13 @@ Scene random_battle(Game& game) {
   GameState& state = game.state;
   const MonsterKind& monster = draw_monster(game);
   int monster_hp = monster.hit_points;
-  console.set_colour(Colour::red);
+  console.set_color(Colour::red);
   console.print_line(monster.opening);
-  console.pause_in_white("Press Enter");
+  console.pause("Press Enter");
 
   for (;;) {
     console.clear_screen();
-    console.set_colour(Colour::blue);
+    console.set_color(Colour::blue);
     const std::string reply = ask_battle_question(game, monster.question);
     console.print_line("");
     const HeroMove move = hero_move(game, monster, reply);
@@ -64,15 +64,15 @@ Scene random_battle(Game& game) {
 
     const int monster_blow = console.random_whole(monster.strike_low, monster.strike_high);
     if (monster.can_miss && monster_blow == 0) {
-      console.set_colour(Colour::red);
+      console.set_color(Colour::red);
       console.print_line(monster.miss_line);
-      console.pause_in_white("Press Enter.");
+      console.pause("Press Enter.");
       continue;
     }
     opponent_strikes(game, monster, monster_blow);
     if (state.hp < 1) return death_scene;
     console.print_line("");
-    console.pause_in_white(monster.turn_end_pause);
+    console.pause(monster.turn_end_pause);
   }
 }
 

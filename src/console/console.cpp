@@ -36,7 +36,7 @@ void Console::print_lines(std::initializer_list<std::string_view> lines) {
 
 void Console::print_lines(std::span<const ColouredLine> lines) {
   for (const ColouredLine& line : lines) {
-    set_colour(line.colour);
+    set_color(line.colour);
     print_line(line.text);
   }
 }
@@ -98,13 +98,17 @@ float Console::read_number(std::string_view prompt) {
   return read_value(prompt, PromptEnd::question_mark, parse_number);
 }
 
-void Console::pause_in_white(std::string_view prompt) {
-  set_colour(Colour::white);
+void Console::pause(std::string_view prompt) {
+  set_color(Colour::white);
   read_text(prompt);
 }
 
 int Console::random_whole(int low, int high) {
-  return static_cast<int>(std::floor(random_unit() * (high - low + 1))) + low;
+  return static_cast<int>(to_whole(random_unit() * (high - low + 1))) + low;
+}
+
+double to_whole(double value) {
+  return std::floor(value);
 }
 
 }  // namespace mudfangs

@@ -29,7 +29,7 @@ class Console {
   Console(Keyboard& keyboard, RandomSource& random, ScreenListener* display = nullptr);
 
   void clear_screen() { screen_.clear(); }
-  void set_colour(Colour colour) { screen_.set_colour(colour_index(colour)); }
+  void set_color(Colour colour) { screen_.set_color(colour_index(colour)); }
   void move_cursor(int row, int col) { screen_.move(row, col); }
   void print_line(std::string_view text);
   void print_text(std::string_view text) { screen_.write(text); }
@@ -52,7 +52,7 @@ class Console {
   // Waits for Enter in the colour in force.
   void pause_keeping_colour(std::string_view prompt) { read_text(prompt); }
   // Sets white first, then waits for Enter.
-  void pause_in_white(std::string_view prompt);
+  void pause(std::string_view prompt);
 
   double random_unit() { return random_.random_unit(); }
   void seed_random() { random_.seed_random(); }
@@ -70,5 +70,8 @@ class Console {
   RandomSource& random_;
   Screen screen_;
 };
+
+// The largest whole number not greater than value.
+double to_whole(double value);
 
 }  // namespace mudfangs

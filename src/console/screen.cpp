@@ -22,7 +22,7 @@ void Screen::clear() {
   if (listener_) listener_->on_clear(colour_);
 }
 
-void Screen::set_colour(int colour) {
+void Screen::set_color(int colour) {
   colour_ = static_cast<std::uint8_t>(colour & 15);
 }
 

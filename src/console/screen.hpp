@@ -36,7 +36,7 @@ class Screen {
   void set_listener(ScreenListener* listener) { listener_ = listener; }
 
   void clear();
-  void set_colour(int colour);
+  void set_color(int colour);
   void move(int row, int col);
   void put(char ch);
   void write(std::string_view text);

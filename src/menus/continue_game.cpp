@@ -12,10 +12,10 @@ namespace {
 Scene tell_bad_save(Game& game, const std::string& reason) {
   Console& console = game.console;
   console.clear_screen();
-  console.set_colour(Colour::light_red);
+  console.set_color(Colour::light_red);
   console.print_line("The saved game could not be read: " + reason + ".");
   console.print_line("");
-  console.pause_in_white("Press Enter.");
+  console.pause("Press Enter.");
   return title_menu;
 }
 
@@ -23,16 +23,16 @@ Scene tell_bad_save(Game& game, const std::string& reason) {
 Scene offer_to_continue(Game& game, const GameState& saved) {
   Console& console = game.console;
   console.clear_screen();
-  console.set_colour(Colour::yellow);
+  console.set_color(Colour::yellow);
   console.print_line("A saved game was found.");
-  console.set_colour(Colour::bright_white);
+  console.set_color(Colour::bright_white);
   console.print_text("Sir Snaggletooth is in " + std::string(room_name(saved.room)) + ", on level");
   console.print_number(saved.level);
   console.print_text("with");
   console.print_number(saved.hp);
   console.print_line("hit points.");
   console.print_line("");
-  console.set_colour(Colour::green);
+  console.set_color(Colour::green);
   for (;;) {
     const std::string answer =
         console.read_text("Continue this game (y/n)", PromptEnd::question_mark);

@@ -41,18 +41,18 @@ constexpr std::array<std::string_view, 19> story{
 Scene new_game(Game& game) {
   Console& console = game.console;
   console.clear_screen();
-  console.set_colour(Colour::grey);
+  console.set_color(Colour::grey);
   console.print_lines(introduction);
   console.move_cursor(24, 1);
-  console.pause_in_white("Press Enter to Continue.");
+  console.pause("Press Enter to Continue.");
 
   console.clear_screen();
-  console.set_colour(Colour::grey);
+  console.set_color(Colour::grey);
   console.print_lines(story);
   console.move_cursor(21, 1);
   console.print_line("And so our story begins......");
   console.move_cursor(24, 1);
-  console.pause_in_white("Press Enter to Continue");
+  console.pause("Press Enter to Continue");
   return cell;
 }
 

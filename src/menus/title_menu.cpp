@@ -49,7 +49,7 @@ Scene title_menu(Game& game) {
   reset_for_new_game(game.state, console);
   console.clear_screen();
   console.print_lines(title_lines);
-  console.set_colour(Colour::green);
+  console.set_color(Colour::green);
   const float choice = console.read_number("Which do you choose");
 
   if (choice == 1) return new_game;
@@ -62,10 +62,10 @@ Scene title_menu(Game& game) {
 Scene contact_screen(Game& game) {
   Console& console = game.console;
   console.clear_screen();
-  console.set_colour(Colour::light_blue);
+  console.set_color(Colour::light_blue);
   console.print_lines(contact_lines);
   console.print_blank_lines(2);
-  console.pause_in_white("Press Enter.");
+  console.pause("Press Enter.");
   return title_menu;
 }
 

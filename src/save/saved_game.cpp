@@ -115,9 +115,9 @@ void keep_progress(Game& game) {
 void show_save_notice(Game& game) {
   if (!game.saved_game) return;
   if (std::optional<std::string> notice = game.saved_game->take_notice()) {
-    game.console.set_colour(Colour::light_red);
+    game.console.set_color(Colour::light_red);
     game.console.print_line(*notice);
-    game.console.set_colour(Colour::bright_white);
+    game.console.set_color(Colour::bright_white);
   }
 }
 

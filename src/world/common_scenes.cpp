@@ -18,9 +18,9 @@ Scene enter_room(Game& game) {
 
 Scene cannot_move(Game& game) {
   Console& console = game.console;
-  console.set_colour(Colour::light_red);
+  console.set_color(Colour::light_red);
   console.print_lines({"", "You cannot move in that direction", ""});
-  console.pause_in_white("Press Enter");
+  console.pause("Press Enter");
   return enter_room;
 }
 
@@ -35,7 +35,7 @@ Scene nothing_to_take(Game& game) {
 }
 
 Scene pause_then_room(Game& game) {
-  game.console.pause_in_white("Press Enter.");
+  game.console.pause("Press Enter.");
   return enter_room;
 }
 
@@ -64,9 +64,9 @@ constexpr std::array<std::string_view, 16> help_lines{
 
 Scene help_screen(Game& game) {
   Console& console = game.console;
-  console.set_colour(Colour::green);
+  console.set_color(Colour::green);
   console.print_lines(help_lines);
-  console.pause_in_white("Press Enter");
+  console.pause("Press Enter");
   return enter_room;
 }
 

@@ -33,9 +33,9 @@ Scene confrontation(Game& game) {
   console.clear_screen();
   console.print_lines(dialogue);
   console.print_blank_lines(3);
-  console.set_colour(Colour::light_green);
+  console.set_color(Colour::light_green);
   console.print_line("Final Battle --    DRACONIS vs SIR SNAGGLETOOTH    --");
-  console.pause_in_white("Press Enter");
+  console.pause("Press Enter");
   return final_battle;
 }
 

@@ -58,7 +58,7 @@ Scene room_frame(Game& game, const Room& room) {
   console.clear_screen();
   if (state.steps >= state.encounter_at) return random_battle;
   keep_progress(game);
-  console.set_colour(Colour::bright_white);
+  console.set_color(Colour::bright_white);
   if (room.describe) {
     room.describe(game);
   } else {

@@ -45,7 +45,7 @@ std::optional<Scene> hidden_room_commands(Game& game, std::string_view command) 
     state.hidden_room_collapsed = true;
     game.console.print_lines({"You take the sword.", "You hear a loud rumbling and escape the room",
                               "just as the walls cave in."});
-    game.console.pause_in_white("Press Enter");
+    game.console.pause("Press Enter");
     return enter_room;
   }
   return std::nullopt;

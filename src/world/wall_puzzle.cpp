@@ -62,19 +62,19 @@ Scene wall_puzzle(Game& game) {
   const int variant = console.random_whole(1, static_cast<int>(puzzles.size()));
   const Puzzle& puzzle = puzzles[static_cast<std::size_t>(variant - 1)];
 
-  console.set_colour(Colour::light_magenta);
+  console.set_color(Colour::light_magenta);
   console.clear_screen();
   console.print_lines({"The wall reads:", puzzle.phrase, puzzle.holes, puzzle.cubes, puzzle.letters,
                        "How would you like to arrange the letters in the slots?"});
   const std::string answer = console.read_text(puzzle.prompt);
 
   if (std::find(puzzle.answers.begin(), puzzle.answers.end(), answer) != puzzle.answers.end()) {
-    console.set_colour(Colour::light_cyan);
+    console.set_color(Colour::light_cyan);
     console.print_line("The door swings open");
     state.door_unlocked = true;
     return pause_then_room;
   }
-  console.set_colour(Colour::red);
+  console.set_color(Colour::red);
   console.print_lines({"A hole opens in the wall under the ledge and a spear flies out",
                        "soaring into your body and piercing your heart."});
   return death_scene;

@@ -49,7 +49,7 @@ TEST(StatsScreen, ShowsLevelExperienceAndHitPointsUnderTheCommand) {
     bench.state().level = c.level;
     bench.state().experience = c.experience;
     bench.state().hp = c.hp;
-    bench.console.set_colour(Colour::bright_white);
+    bench.console.set_color(Colour::bright_white);
     bench.console.print_line("? a");
     bench.run(stats_screen, enter_room);
 

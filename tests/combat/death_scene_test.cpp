@@ -8,7 +8,7 @@ namespace {
 
 TEST(DeathScene, RepeatsItsWholeTextOnAnUnexpectedAnswer) {
   Bench bench({"Y", "y"});
-  bench.console.set_colour(Colour::blue);
+  bench.console.set_color(Colour::blue);
   bench.console.print_line("You now have-3 hit points left");
   EXPECT_EQ(run_until_leaving(bench, death_scene), title_menu);
   EXPECT_TRUE(bench.shows(1, {"You now have-3 hit points left", "", "", "You have died.", "", "",

@@ -23,11 +23,11 @@ TEST(AnsiEncoder, WithoutColoursSendsNoColourOrBackgroundAtAll) {
   Screen screen;
   screen.set_listener(&encoder);
   encoder.start_game_screen();
-  screen.set_colour(12);
+  screen.set_color(12);
   screen.clear();
   screen.write("ab");
   screen.line_end();
-  screen.set_colour(2);
+  screen.set_color(2);
   screen.write("c");
   encoder.redraw(screen);  // replaces what was not sent yet
   encoder.flush(screen);

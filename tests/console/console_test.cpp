@@ -16,7 +16,7 @@ using testing::Bench;
 
 TEST(ReadText, EmptyPromptWithQuestionMarkShowsOnlyTheMark) {
   Bench bench({"  n  "});
-  bench.console.set_colour(Colour::bright_white);
+  bench.console.set_color(Colour::bright_white);
   EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), "n");
   EXPECT_TRUE(bench.shows(1, {"?   n", ""}));
   EXPECT_EQ(bench.colour(1, 1), 15);
@@ -32,7 +32,7 @@ TEST(ReadText, RefusedLineGetsRedoFromStartAndThePromptAgain) {
 
 TEST(ReadNumber, RefusesUntilANumberComes) {
   Bench bench({"abc", "1x", " 3 "});
-  bench.console.set_colour(Colour::green);
+  bench.console.set_color(Colour::green);
   EXPECT_EQ(bench.console.read_number("Which do you choose"), 3.0F);
   EXPECT_TRUE(
       bench.shows(1, {"Which do you choose? abc", "Redo from start", "Which do you choose? 1x",
@@ -42,8 +42,8 @@ TEST(ReadNumber, RefusesUntilANumberComes) {
 
 TEST(Pause, IsColourSevenWithoutQuestionMarkAndRefusesACommaToo) {
   Bench bench({"a,b", "anything"});
-  bench.console.set_colour(Colour::light_red);
-  bench.console.pause_in_white("Press Enter.");
+  bench.console.set_color(Colour::light_red);
+  bench.console.pause("Press Enter.");
   EXPECT_TRUE(bench.shows(1, {"Press Enter.a,b", "Redo from start", "Press Enter.anything"}));
   EXPECT_EQ(bench.colour(1, 1), 7);
   EXPECT_EQ(bench.screen().colour(), 7);

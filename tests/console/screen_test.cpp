@@ -47,7 +47,7 @@ TEST(Screen, TextPastTheLastColumnOfRowTwentyFourScrolls) {
 
 TEST(Screen, ClearKeepsTheColourAndHomesTheCursor) {
   Screen screen;
-  screen.set_colour(12);
+  screen.set_color(12);
   screen.write("x");
   screen.clear();
   EXPECT_EQ(screen.text(1), "");
@@ -87,7 +87,7 @@ void expect_blank_in(const Screen& screen, int colour) {
 
 TEST(Screen, ClearBlanksEveryCellInTheColourOfTheClear) {
   Screen screen;
-  screen.set_colour(4);
+  screen.set_color(4);
   screen.move(25, 1);
   screen.write("bottom");
   screen.move(3, 70);
@@ -96,15 +96,15 @@ TEST(Screen, ClearBlanksEveryCellInTheColourOfTheClear) {
   expect_blank_in(screen, 4);
   screen.move(10, 1);
   screen.write("again");
-  screen.set_colour(9);  // rows never written since the last clear are in the old colour
+  screen.set_color(9);  // rows never written since the last clear are in the old colour
   screen.clear();
   expect_blank_in(screen, 9);
   // A scroll in another colour leaves a fresh row 24 in that colour, which the next clear in
   // the first colour must still repaint.
-  screen.set_colour(2);
+  screen.set_color(2);
   screen.move(24, 1);
   screen.line_end();
-  screen.set_colour(9);
+  screen.set_color(9);
   screen.clear();
   expect_blank_in(screen, 9);
 }

@@ -39,7 +39,7 @@ TEST(HelpScreen, ScrollsRowsOneTo24AndLeavesRow25Alone) {
   Screen expected = model_of("2\r");
   const int row = expected.row();
   const int col = expected.col();
-  expected.set_colour(14);
+  expected.set_color(14);
   expected.move(25, 1);
   expected.write("status line");
   expected.move(row, col);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"a_clear_is_one_empty_line_but_not_at_the_start", "",
                   [](Console& c) {
                     c.clear_screen();
-                    c.set_colour(Colour::light_red);
+                    c.set_color(Colour::light_red);
                     c.print_line("one");
                     c.clear_screen();
                     c.print_text("two");
@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Which? a c,\nRedo from start\nWhich? ok\n"},
         PlainCase{"an_input_ending_inside_a_line_ends_it", "x\nhalf",
                   [](Console& c) {
-                    c.pause_in_white("Press Enter");
-                    c.pause_in_white("Press Enter");
+                    c.pause("Press Enter");
+                    c.pause("Press Enter");
                   },
                   "Press Enterx\nPress Enterhalf\n"},
         PlainCase{"echo_after_scrolling_and_wrapping", long_line + "\n",

@@ -76,12 +76,12 @@ TEST_F(TerminalThroughPipes, MirrorsTheModelSettingColoursOnlyWhenTheyChange) {
   Screen screen;
   screen.set_listener(&terminal.display());
   terminal.start(screen);
-  screen.set_colour(12);
+  screen.set_color(12);
   screen.clear();
   screen.write("ab");
   screen.line_end();
   screen.write("c");
-  screen.set_colour(2);
+  screen.set_color(2);
   screen.write("d");
   terminal.finish();
   terminal.finish();  // a second finish writes nothing more
@@ -98,10 +98,10 @@ TEST_F(TerminalThroughPipes, WhatAClearWipesBeforeAnyReadIsNeverSent) {
   Screen screen;
   screen.set_listener(&terminal.display());
   terminal.start(screen);
-  screen.set_colour(5);
+  screen.set_color(5);
   screen.write("taunt");
   screen.clear();
-  screen.set_colour(1);
+  screen.set_color(1);
   screen.write("q");
   terminal.finish();
   EXPECT_EQ(written(),

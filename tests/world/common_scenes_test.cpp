@@ -12,7 +12,7 @@ using testing::Bench;
 
 TEST(CommonScenes, CannotMoveIsLightRedWithItsOwnPause) {
   Bench bench;
-  bench.console.set_colour(Colour::bright_white);
+  bench.console.set_color(Colour::bright_white);
   bench.console.print_line("? n");
   bench.run(cannot_move);
   EXPECT_TRUE(bench.shows(1, {"? n", "", "You cannot move in that direction", "", "Press Enter"}));
@@ -28,7 +28,7 @@ TEST(CommonScenes, SearchAndTakeDefaultsUseTheColourInForceThenPause) {
   for (Case c :
        {Case{nothing_found, "Nothing was found."}, Case{nothing_to_take, "Nothing to take."}}) {
     Bench bench({""});
-    bench.console.set_colour(Colour::bright_white);
+    bench.console.set_color(Colour::bright_white);
     bench.run(c.scene, enter_room);
     EXPECT_TRUE(bench.shows(1, {c.line, "Press Enter.", ""}));
     EXPECT_EQ(bench.colour(1, 1), 15);

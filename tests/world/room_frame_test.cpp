@@ -17,7 +17,7 @@ using testing::RoomBench;
 
 TEST(RoomFrame, DescribesInWhiteThenPromptsWithAQuestionMark) {
   RoomBench bench;
-  bench.console.set_colour(Colour::white);
+  bench.console.set_color(Colour::white);
   bench.play(square_room, {});
   EXPECT_TRUE(bench.shows(1, {"You're in a square room with exits to the east and north.", "?"}));
   EXPECT_EQ(bench.cursor(), std::make_pair(2, 3));
