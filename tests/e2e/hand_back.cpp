@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace mudfangs::e2e {
@@ -27,6 +30,13 @@ void expect_terminal_handed_back(PtySession& game) {
   const std::string second_row = screen.row(2);
   screen.feed("\x1b[" + std::to_string(screen.window().rows) + ";1H\n");
   EXPECT_EQ(screen.row(1), second_row);
+}
+
+void expect_clean_end(PtySession& game) {
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
+  expect_terminal_handed_back(game);
 }
 
 }  // namespace mudfangs::e2e

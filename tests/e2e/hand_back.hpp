@@ -8,5 +8,7 @@ namespace mudfangs::e2e {
 // cursor visible and below every row the game used, and a scroll region that is the whole screen
 // again.
 void expect_terminal_handed_back(PtySession& game);
+// The game ends by itself with status 0, and the terminal is handed back.
+void expect_clean_end(PtySession& game);
 
 }  // namespace mudfangs::e2e

@@ -92,10 +92,7 @@ TEST_P(JobControl, TheGameIsBackInRawModeAndRedrawnOnceInTheForegroundAgain) {
       "4\x1b[A\r");
   ASSERT_TRUE(wait_for_model(game, model_of("4\r")));
   game.type("\x04");
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
-  expect_terminal_handed_back(game);
+  expect_clean_end(game);
 }
 
 // In the foreground a stop for touching the terminal from the background acts as Ctrl-Z.
@@ -127,10 +124,7 @@ TEST(IgnoredSignals, StayIgnored) {
   game.type("2\r");
   ASSERT_TRUE(wait_for_model(game, model_of("2\r")));
   game.type("\r3\r");
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
-  expect_terminal_handed_back(game);
+  expect_clean_end(game);
 }
 
 struct Input {
@@ -263,10 +257,7 @@ TEST(DrawingTerminal, ANonBlockingTerminalIsWaitedOnNotTakenForTheEnd) {
   game.type("2\r");
   ASSERT_TRUE(wait_for_model(game, model_of("2\r")));
   game.type("\r3\r");
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
-  expect_terminal_handed_back(game);
+  expect_clean_end(game);
 }
 
 }  // namespace

@@ -87,10 +87,7 @@ TEST(Resizing, AtEightyByTwentyFourTheMessageFitsAndTheTitleComesOnceTheWindowIs
   game.resize({25, 80});
   ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.type("3\r");
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
-  expect_terminal_handed_back(game);
+  expect_clean_end(game);
 }
 
 TEST(Resizing, AWindowResizedWhileTheGameWasSuspendedIsFittedOnFg) {

@@ -80,10 +80,7 @@ TEST(LeavingTheGame, TheFarewellAfterALostBattleRestoresTheTerminal) {
   PtySession game;
   ASSERT_TRUE(walk_into_a_battle(game) && lose_the_battle(game)) << game.screen().dump();
   game.type("n\r");
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
-  expect_terminal_handed_back(game);
+  expect_clean_end(game);
 }
 
 TEST(LeavingTheGame, CtrlCDuringTheSizeMessageLeavesTheCursorBelowIt) {
@@ -120,10 +117,7 @@ TEST(Suspending, CtrlZHandsTheTerminalBackAndFgRedrawsTheGame) {
   EXPECT_FALSE(game.settings_now().c_lflag & (ICANON | ECHO));  // raw again
 
   game.type("3\r");
-  const std::optional<int> status = game.wait_exit();
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << describe_status(*status);
-  expect_terminal_handed_back(game);
+  expect_clean_end(game);
 }
 
 }  // namespace
