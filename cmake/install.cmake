@@ -48,14 +48,23 @@ add_custom_target(mudfangs_desktop_icons ALL DEPENDS ${mudfangs_icon_pngs})
 install(FILES ${mudfangs_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${mudfangs_app_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The entry starts the game by its full path, which only the install knows (--prefix, DESTDIR,
-# the .deb's /usr), so that it works where the games folder is not on PATH: it is written then.
+# The entry starts the game by its full path, so that it works where the games folder is not on
+# PATH; only the install knows that path (--prefix, the .deb's /usr), so the entry is written then.
 set(mudfangs_desktop ${CMAKE_CURRENT_BINARY_DIR}/${mudfangs_app_id}.desktop)
-install(CODE "
-  set(MUDFANGS_EXEC [[${MUDFANGS_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:mudfangs>]])
-  cmake_path(ABSOLUTE_PATH MUDFANGS_EXEC BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
-  configure_file([[${PROJECT_SOURCE_DIR}/packaging/${mudfangs_app_id}.desktop.in]]
-                 [[${mudfangs_desktop}]] @ONLY)")
+install(CODE "set(mudfangs_desktop_in [[${PROJECT_SOURCE_DIR}/packaging/${mudfangs_app_id}.desktop.in]])
+  set(mudfangs_desktop [[${mudfangs_desktop}]])
+  set(MUDFANGS_EXEC [[${MUDFANGS_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:mudfangs>]])")
+install(CODE [[
+  cmake_path(ABSOLUTE_PATH MUDFANGS_EXEC BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
+  # Exec splits at spaces and reserves some characters: such a path goes in double quotes, with
+  # ", `, $ and \ escaped, and then every \ doubled again as in any string of the entry.
+  string(REPLACE "%" "%%" MUDFANGS_EXEC "${MUDFANGS_EXEC}")
+  if(MUDFANGS_EXEC MATCHES "[^-+./0-9A-Z_a-z%]")
+    string(REGEX REPLACE "([\"`$\\])" "\\\\\\1" MUDFANGS_EXEC "${MUDFANGS_EXEC}")
+    string(REPLACE "\\" "\\\\" MUDFANGS_EXEC "${MUDFANGS_EXEC}")
+    set(MUDFANGS_EXEC "\"${MUDFANGS_EXEC}\"")
+  endif()
+  configure_file("${mudfangs_desktop_in}" "${mudfangs_desktop}" @ONLY)]])
 install(FILES ${mudfangs_desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(CPACK_GENERATOR "DEB")

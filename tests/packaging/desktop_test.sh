@@ -11,8 +11,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp/home XDG_CACHE_HOME=$tmp/cache XDG_STATE_HOME=$tmp/state
 case $1 in
-  --install)  # a prefix unlike any default, so that a path written in too early shows
-    root=$tmp/root prefix=/opt/mudfangs-test
+  --install)  # a prefix unlike any default, so that a path written in too early shows, and with a
+    # space, which the entry's Exec must quote
+    root=$tmp/root prefix="/opt/mudfangs test"
     DESTDIR=$root cmake --install "$2" --prefix "$prefix" >"$tmp/install.log" 2>&1 \
       || { cat "$tmp/install.log"; exit 1; } ;;
   --deb)
@@ -35,9 +36,10 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate refused the entr
 appstreamcli validate-tree --no-net "$root$prefix" || fail "appstreamcli refused the tree"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-exec=$(entry Exec)
-[[ $exec == "$prefix/games/mudfangs" && -x $root$exec ]] \
-  || fail "Exec=$exec is not the installed game"
+game=$prefix/games/mudfangs
+want=$game
+[[ $game == *" "* ]] && want="\"$game\""
+[[ $(entry Exec) == "$want" && -x $root$game ]] || fail "Exec=$(entry Exec) is not $want"
 icon=$(entry Icon)
 [[ -f $share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "no scalable icon named $icon"
 for size in 16 22 24 32 48 64 128 256 512; do
