@@ -87,9 +87,10 @@ bench:
 deb: build
 	cd build/release && rm -f mudfangs_*.deb && cpack -G DEB
 
-# The package must pass lintian with no error and no warning.
+# The package must pass lintian with no error and no warning, and hold what desktops look for.
 deb-lint: deb
 	lintian --fail-on error,warning build/release/mudfangs_*.deb
+	bash tests/packaging/desktop_test.sh --deb build/release/mudfangs_*.deb
 
 PREFIX ?= /usr/local
 install: build

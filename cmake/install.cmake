@@ -31,6 +31,42 @@ install(FILES ${mudfangs_changelog} ${PROJECT_SOURCE_DIR}/packaging/copyright
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/mudfangs.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME mudfangs)
 
+# Desktop menus and software centres: the desktop entry, its AppStream metainfo and the icon in
+# the hicolor theme, as an SVG and as PNGs at the sizes desktops look for first.
+set(mudfangs_app_id invalid.fenlight.mudfangs)
+set(mudfangs_icon_sizes 16 22 24 32 48 64 128 256 512)
+include(${PROJECT_SOURCE_DIR}/cmake/icons.cmake)
+set(mudfangs_icon_pngs)
+foreach(size IN LISTS mudfangs_icon_sizes)
+  set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/mudfangs.png)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size})
+  mudfangs_icon_png(${png} ${size})
+  list(APPEND mudfangs_icon_pngs ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(mudfangs_desktop_icons ALL DEPENDS ${mudfangs_icon_pngs})
+install(FILES ${mudfangs_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${mudfangs_app_id}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The entry starts the game by its full path, so that it works where the games folder is not on
+# PATH; only the install knows that path (--prefix, the .deb's /usr), so the entry is written then.
+set(mudfangs_desktop ${CMAKE_CURRENT_BINARY_DIR}/${mudfangs_app_id}.desktop)
+install(CODE "set(mudfangs_desktop_in [[${PROJECT_SOURCE_DIR}/packaging/${mudfangs_app_id}.desktop.in]])
+  set(mudfangs_desktop [[${mudfangs_desktop}]])
+  set(MUDFANGS_EXEC [[${MUDFANGS_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:mudfangs>]])")
+install(CODE [[
+  cmake_path(ABSOLUTE_PATH MUDFANGS_EXEC BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
+  # Exec splits at spaces and reserves some characters: such a path goes in double quotes, with
+  # ", `, $ and \ escaped, and then every \ doubled again as in any string of the entry.
+  string(REPLACE "%" "%%" MUDFANGS_EXEC "${MUDFANGS_EXEC}")
+  if(MUDFANGS_EXEC MATCHES "[^-+./0-9A-Z_a-z%]")
+    string(REGEX REPLACE "([\"`$\\])" "\\\\\\1" MUDFANGS_EXEC "${MUDFANGS_EXEC}")
+    string(REPLACE "\\" "\\\\" MUDFANGS_EXEC "${MUDFANGS_EXEC}")
+    set(MUDFANGS_EXEC "\"${MUDFANGS_EXEC}\"")
+  endif()
+  configure_file("${mudfangs_desktop_in}" "${mudfangs_desktop}" @ONLY)]])
+install(FILES ${mudfangs_desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "mudfangs")
 set(CPACK_PACKAGE_VENDOR "Fenlight Inc.")
