@@ -74,8 +74,11 @@ async function navigate(request, name) {
   const windows = await self.clients.matchAll({ type: 'window' });
   if (waiting && windows.length <= 1) {
     waiting.postMessage('take over');
-    // Loads the address again, from the newer build's worker.
-    return new Response('', { headers: { Refresh: '0', 'Cache-Control': 'no-store' } });
+    // Loads the address again, from the newer build's worker (the icon link spares the browser
+    // asking for a favicon.ico that the folder does not have).
+    return new Response('<!DOCTYPE html><link rel="icon" href="data:,">', {
+      headers: { 'Content-Type': 'text/html', Refresh: '0', 'Cache-Control': 'no-store' },
+    });
   }
   return files.has(name) ? fromCache(name, request) : fetch(request);
 }
