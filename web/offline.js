@@ -3,9 +3,11 @@
 // the page plays on as it is, without offline play.
 'use strict';
 
-if ('serviceWorker' in navigator && window.isSecureContext && window.location.protocol !== 'file:') {
+(() => {
+  const workers = navigator.serviceWorker;
+  if (!workers || !window.isSecureContext || window.location.protocol === 'file:') return;
   // After the load, so that its downloads never compete with the page's own.
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    workers.register('sw.js').catch(() => {});
   });
-}
+})();

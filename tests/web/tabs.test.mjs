@@ -77,3 +77,23 @@ test('three tabs: the third answering n discards nothing it does not hold', asyn
   assert.deepEqual([second.errors, third.errors], [[], []]);
   await context.close();
 });
+
+test('without Web Locks or service workers a tab plays and saves as before', async () => {
+  const page = await openGame(session, seed);
+  await page.evaluateOnNewDocument(() => {
+    delete Navigator.prototype.locks;
+    delete Navigator.prototype.serviceWorker;
+  });
+  await page.reload();
+  await settled(page);
+  assert.equal(await page.evaluate(() => navigator.locks === undefined && navigator.serviceWorker === undefined), true);
+  await typeKeys(page, intoTheOpenCell);
+  const room = (await terminalScreen(page)).rows;
+  await page.reload();
+  await settled(page);
+  assert.ok(await shows(page, offered));
+  await typeKeys(page, 'y\r');
+  assert.deepEqual((await terminalScreen(page)).rows, room);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
