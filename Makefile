@@ -47,11 +47,13 @@ PORT ?= 8000
 serve-web: web
 	node web/serve.mjs $(PORT)
 
-# Transfer size, time to the title, key to echo and the memory of a long session, in Chromium.
+# Transfer size, time to the title, key to echo and the memory of a long session, in Chromium,
+# then Lighthouse's scores on its throttled phone and on desktop.
 bench-web: web
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS) --target mudfangs_web_model
 	node bench/web.mjs
+	node bench/lighthouse.mjs
 
 # Peak memory and stack of the release game after a thousand and a million piped scenes.
 soak:

@@ -18,13 +18,13 @@ const median = (values) => {
 
 // Transfer size: every file the page loads, each gzipped at level 9.
 const sizes = {};
-for (const name of readdirSync(webRoot)) {
+for (const name of readdirSync(webRoot).filter((file) => !/\.(gz|br)$/.test(file))) {
   sizes[name] = gzipSync(readFileSync(join(webRoot, name)), { level: 9 }).length;
 }
 const total = Object.values(sizes).reduce((a, b) => a + b, 0);
 console.log(`transfer size (gzip -9): ${kib(total)}`);
 for (const [name, size] of Object.entries(sizes).sort((a, b) => b[1] - a[1])) {
-  console.log(`  ${name.padEnd(14)} ${kib(size).padStart(10)}  ${((100 * size) / total).toFixed(1)}%`);
+  console.log(`  ${name.padEnd(21)} ${kib(size).padStart(10)}  ${((100 * size) / total).toFixed(1)}%`);
 }
 
 const session = await startBrowser();
@@ -50,7 +50,8 @@ await capture.close();
 
 const plainRoot = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
 for (const name of ['xterm.js', 'xterm.css', 'page.css']) copyFileSync(join(webRoot, name), join(plainRoot, name));
-const options = readFileSync(join(webRoot, 'page.js'), 'utf8').match(/const theme = \{[\s\S]*?\};/)[0];
+// The page's options from its source: the built page.js is minified.
+const options = readFileSync(new URL('../web/page.js', import.meta.url), 'utf8').match(/const theme = \{[\s\S]*?\};/)[0];
 writeFileSync(join(plainRoot, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
 <link rel="icon" href="data:,"><link rel="stylesheet" href="xterm.css"><link rel="stylesheet" href="page.css">
 </head><body><main><div id="terminal"></div></main><script src="xterm.js"></script><script>
@@ -70,6 +71,7 @@ const plain = await serve(plainRoot);
 async function timeToDrawn(url, drawn) {
   const page = await session.browser.newPage();
   await page.setCacheEnabled(false);
+  await page.setBypassServiceWorker(true);  // every load from the server, as a first visit
   await page.goto(url);
   await page.waitForFunction(drawn);
   const time = await page.evaluate(drawn);

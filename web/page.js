@@ -42,7 +42,10 @@
     if (!isSettled()) return;
     if (firstDrawnAt === null) {
       firstDrawnAt = 0;
-      requestAnimationFrame(() => { firstDrawnAt = performance.now(); });
+      requestAnimationFrame(() => {
+        firstDrawnAt = performance.now();
+        performance.mark('mudfangs-title');  // for Lighthouse's timings
+      });
     }
     const waiting = settleWaiters;
     settleWaiters = [];

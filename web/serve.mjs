@@ -1,7 +1,11 @@
-// A small static server for build/web on 127.0.0.1, for playing and for the browser tests.
+// A small static server for build/web on 127.0.0.1, for playing and for the browser tests. It
+// sends the headers that suit the game on any host: the brotli or gzip copy that make web wrote
+// beside a file when the browser accepts it, an ETag from the content so that a reload with
+// nothing new costs a 304, and no-cache, so that a new build is seen at the next load.
 //     node web/serve.mjs [PORT]     (without a port, any free one; the address is printed)
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -11,31 +15,109 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.map': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
+// Preferred first; each is a copy beside the file with this suffix.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
 
 export const webRoot = resolve(fileURLToPath(new URL('../build/web', import.meta.url)));
 
-// Resolves with the server and its address once it listens.
-export function serve(root = webRoot, port = 0) {
-  const server = createServer(async (request, response) => {
+// The encodings the request's Accept-Encoding allows (a q of 0 refuses one).
+function accepted(header = '') {
+  const allowed = new Set();
+  for (const part of header.toLowerCase().split(',')) {
+    const [name, ...params] = part.trim().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && (q === undefined || Number(q.slice(2)) > 0)) allowed.add(name);
+  }
+  return allowed;
+}
+
+// The file at `file` if it is a plain file whose real path stays inside the folder: a symlink
+// placed in the folder never leads out of it.
+async function inside(realRoot, file) {
+  try {
+    const real = await realpath(file);
+    if (!real.startsWith(realRoot + sep)) return null;
+    const info = await stat(real);
+    return info.isFile() ? { path: real, info } : null;
+  } catch {
+    return null;
+  }
+}
+
+function matches(ifNoneMatch, etag) {
+  if (ifNoneMatch === undefined) return false;
+  return ifNoneMatch.split(',').some((tag) => {
+    const trimmed = tag.trim();
+    return trimmed === '*' || trimmed.replace(/^W\//, '') === etag;
+  });
+}
+
+// The request handler for the folder `root`.
+export function handler(root = webRoot) {
+  const realRoot = realpath(root);
+  return async (request, response) => {
     try {
+      if (request.method !== 'GET' && request.method !== 'HEAD') {
+        response.writeHead(405, { Allow: 'GET, HEAD' }).end();
+        return;
+      }
       const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
       const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
       // Nothing outside the folder, whatever the path says.
-      if (!file.startsWith(root + sep)) {
+      if (!file.startsWith(root + sep) || path.includes('\0')) {
         response.writeHead(403).end();
         return;
       }
-      const body = await readFile(file);
-      response.writeHead(200, {
+      const base = await realRoot;
+      const found = await inside(base, file);
+      if (!found) {
+        response.writeHead(404).end();
+        return;
+      }
+      const headers = {
         'Content-Type': types[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
+      };
+      let sent = found;
+      const compressible = !['.png', '.gz', '.br'].includes(extname(file));
+      if (compressible) {
+        headers.Vary = 'Accept-Encoding';
+        const allowed = accepted(request.headers['accept-encoding']);
+        for (const [encoding, suffix] of encodings) {
+          if (!allowed.has(encoding)) continue;
+          const copy = await inside(base, file + suffix);
+          // A copy older than its file is left over from an earlier build.
+          if (copy && copy.info.mtimeMs >= found.info.mtimeMs) {
+            headers['Content-Encoding'] = encoding;
+            sent = copy;
+            break;
+          }
+        }
+      }
+      const body = await readFile(sent.path);
+      // From the bytes sent, so that each encoding of each content has its own.
+      headers.ETag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
+      if (matches(request.headers['if-none-match'], headers.ETag)) {
+        delete headers['Content-Type'];
+        response.writeHead(304, headers).end();
+        return;
+      }
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
-      response.writeHead(404).end();
+      response.writeHead(400).end();
     }
-  });
+  };
+}
+
+// Resolves with the server and its address once it listens.
+export function serve(root = webRoot, port = 0) {
+  const server = createServer(handler(root));
   return new Promise((resolveListening, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => {

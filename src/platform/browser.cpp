@@ -71,6 +71,24 @@ EM_JS(int, storage_move, (), {
     return error && error.name == "QuotaExceededError" ? 1 : 2;
   }
 });
+// One tab's game at a time uses the saved game: the one holding the Web Lock named for it, taken
+// when free and held until the page goes (a callback whose promise never settles). 1 held, 0 held
+// by another tab; where the browser has no Web Locks, or refuses them, every tab may use it.
+EM_ASYNC_JS(int, lock_saved_game, (), {
+  const locks = navigator.locks;
+  if (!locks) return 1;
+  return await new Promise(function(resolve) {
+    const options = {ifAvailable : true};
+    locks
+        .request(
+            "mudfangs/saved-game", options,
+            function(lock) {
+              resolve(lock ? 1 : 0);
+              return lock ? new Promise(function(){}) : undefined;
+            })
+        .catch(function() { resolve(1); });
+  });
+});
 // NOLINTEND
 
 namespace mudfangs {
@@ -129,7 +147,9 @@ SaveStore::Claim LocalStorageStore::claim(std::string& reason) {
     reason = unavailable_text;
     return Claim::unavailable;
   }
-  return Claim::ours;
+  // Once held, the lock stays this page's for the next rounds too.
+  if (!locked_) locked_ = lock_saved_game() != 0;
+  return locked_ ? Claim::ours : Claim::in_use;
 }
 
 SaveStore::Loaded LocalStorageStore::load() {

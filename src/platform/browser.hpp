@@ -38,8 +38,9 @@ class Browser final : public Keyboard, private ByteSink {
 };
 
 // The saved game in the page's localStorage, under mudfangs/saved-game and, after a bad
-// save, mudfangs/saved-game.bad: the same text as the file store's. One page plays one game, so the
-// claim is always ours once the storage can be reached.
+// save, mudfangs/saved-game.bad: the same text as the file store's. The claim is ours once the
+// storage can be reached and this page holds the save's Web Lock, which no other tab of the
+// origin then gets while this page stays open (a second tab plays without saving).
 class LocalStorageStore final : public SaveStore {
  public:
   Claim claim(std::string& reason) override;
@@ -47,6 +48,9 @@ class LocalStorageStore final : public SaveStore {
   StoreFailure save(std::string_view text) override;
   StoreFailure remove() override;
   StoreFailure keep_bad() override;
+
+ private:
+  bool locked_ = false;
 };
 
 // The seed the page's address fixes, if any.

@@ -49,14 +49,15 @@ export async function startBrowser() {
 
 // A new tab on the game with this seed, the title drawn. Each tab has a browser context, and so
 // a localStorage, of its own: one test's saved game never reaches another, while a reload keeps
-// it. Closing the tab ends its context.
-export async function openGame(session, seed, viewport = { width: 1280, height: 800 }) {
-  const context = await session.browser.createBrowserContext();
+// it. Closing the tab ends its context. Given a context, the tab opens in it beside its other tabs,
+// sharing their storage, and closing it leaves the context open.
+export async function openGame(session, seed, viewport = { width: 1280, height: 800 }, shared = null) {
+  const context = shared ?? await session.browser.createBrowserContext();
   const page = await context.newPage();
   const closePage = page.close.bind(page);
   page.close = async (options) => {
     await closePage(options);
-    await context.close();
+    if (!shared) await context.close();
   };
   await page.setViewport(viewport);
   const errors = [];
