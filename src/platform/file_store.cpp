@@ -47,8 +47,7 @@ StoreFailure check_owner(const std::string& folder) {
 
 // Why a lock file could not be made where none is yet: the folder, or its disk, takes no new file.
 bool cannot_create(int error) {
-  return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC ||
-         error == EDQUOT;
+  return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
 }
 
 // Opens a file of the store, never as standard input, output or error: with one of those closed

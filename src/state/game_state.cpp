@@ -122,7 +122,8 @@ constexpr std::array<Rule, 21> rules{{
     // Only a battle hurts, and one that is not won ends the game.
     {[](const GameState& s) { return s.experience > 0 || s.hp == level_row(s.level).max_hp; },
      "hp is below the maximum with no battle won"},
-    {[](const GameState& s) { return s.steps < s.encounter_at; }, "steps is not below encounter_at"},
+    {[](const GameState& s) { return s.steps < s.encounter_at; },
+     "steps is not below encounter_at"},
     {[](const GameState& s) { return s.note_taken || (s.room == 1 && s.key_found == 0); },
      "note_taken is 0 after the first command"},
     {[](const GameState& s) { return s.room != 1 || only_the_cell_changed(s); },

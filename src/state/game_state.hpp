@@ -16,13 +16,14 @@ enum class ItemState : int { not_owned = 0, owned = 1, equipped = 2 };
 // The notes say what the scenes keep true between fields as a room is entered; the rules of
 // game_state.cpp check exactly these.
 struct GameState {
-  int room = 0;  // 0 is the title menu; the hidden room never stores its number; behind every
-                 // lock that leads to it open (the cell's gate, the walls, the door)
-  int level = 0;       // the level of the experience, through the level table
-  int hp = 0;          // at most the level's maximum; the maximum until a battle is won
-  int experience = 0;  // a sum of the rewards of the monsters met on the way
-  int steps = 0;       // below encounter_at: the battle comes before the room
-  bool note_taken = false;  // torn off as the cell is first drawn: before that, nothing is done
+  // 0 is the title menu; the hidden room never stores its number. Every lock on the way to it
+  // (the cell's gate, the walls, the door) is open.
+  int room = 0;
+  int level = 0;                // the level of the experience, through the level table
+  int hp = 0;                   // at most the level's maximum; the maximum until a battle is won
+  int experience = 0;           // a sum of the rewards of the monsters met on the way
+  int steps = 0;                // below encounter_at: the battle comes before the room
+  bool note_taken = false;      // torn off as the cell is first drawn: before that, nothing is done
   bool cell_gate_open = false;  // exactly when the key is taken
   int key_found = 0;  // 0 not found, 1 found and lying there, 2 taken and turned in the gate
   bool cell_gate_dropped = false;  // the hero never goes back into the cell
@@ -40,7 +41,7 @@ struct GameState {
   ItemState leather_armor = ItemState::not_owned;
   bool chest_opened = false;
   bool door_unlocked = false;
-  int heal_potions = 0;     // loot stops at five; the decorative room's potion makes a sixth
+  int heal_potions = 0;      // loot stops at five; the decorative room's potion makes a sixth
   bool vents_found = false;  // behind the decorative room's potion, past the door
   bool hidden_room_collapsed = false;  // as the saber is taken, its passage found
   int encounter_at = 0;

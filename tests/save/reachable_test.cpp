@@ -48,7 +48,8 @@ class RecordingStore final : public SaveStore {
   for (const std::string& text : store.texts) {
     const ReadSave read = read_save(text);
     if (!read.state) return ::testing::AssertionFailure() << read.refusal << " in\n" << text;
-    if (write_save(*read.state) != text) return ::testing::AssertionFailure() << "changed\n" << text;
+    if (write_save(*read.state) != text)
+      return ::testing::AssertionFailure() << "changed\n" << text;
   }
   saves += store.texts.size();
   return ::testing::AssertionSuccess();
@@ -72,10 +73,10 @@ TEST(EveryStateAGameSaves, IsReadBackFromTheAutopilotsGames) {
 // and the room's q down, so that games go on long enough to get somewhere.
 std::string random_line(std::mt19937& engine) {
   static const std::vector<std::string_view> common{
-      "n", "e", "s", "w", "n", "e", "s", "w", "x", "t", "x", "t", "a", "a", "a", "b", "h", "l",
-      "i", "m", "c", "d", "z", "v", "y", "1", "2", "4", "6", "8", "9", "3", "",  "q"};
-  static const std::vector<std::string_view> rare{"seems", "lives", "cats",  "down",
-                                                   "peppers", "n",    "Y",     "x\bt"};
+      "n", "e", "s", "w", "n", "e", "s", "w", "x", "t", "x", "t", "a", "a", "a", "b", "h",
+      "l", "i", "m", "c", "d", "z", "v", "y", "1", "2", "4", "6", "8", "9", "3", "",  "q"};
+  static const std::vector<std::string_view> rare{"seems",   "lives", "cats", "down",
+                                                  "peppers", "n",     "Y",    "x\bt"};
   const std::size_t pick = engine() % (common.size() * 8 + rare.size());
   const std::string_view line =
       pick < common.size() * 8 ? common[pick % common.size()] : rare[pick - common.size() * 8];

@@ -141,8 +141,9 @@ std::vector<Impossible> impossible_states() {
        "battle loot with no battle won", true},
       {"a_bomb_without_a_battle", [](GameState& s) { s.room = 3, s.bombs = 1; },
        "battle loot with no battle won", true},
-      {"a_potion_without_a_battle_or_the_room", [](GameState& s) { s.room = 3, s.heal_potions = 1; },
-       "battle loot with no battle won", true},
+      {"a_potion_without_a_battle_or_the_room",
+       [](GameState& s) { s.room = 3, s.heal_potions = 1; }, "battle loot with no battle won",
+       true},
       {"sword_without_the_dagger", [=](GameState& s) { s.dagger = none; },
        "sword is owned without the dagger"},
       {"armour_without_the_sword", [=](GameState& s) { s.sword = none; },
@@ -155,7 +156,9 @@ std::vector<Impossible> impossible_states() {
       {"collapsed_without_its_passage", [](GameState& s) { s.passage_found = {}; },
        "passage_found does not match passage_location"},
       {"passage_found_behind_a_wall",
-       [](GameState& s) { s.passage_location = 7, s.room = 3, s.passage_found = {0, 0, 0, 1}; },
+       [](GameState& s) {
+         s.passage_location = 7, s.room = 3, s.passage_found = {0, 0, 0, 1};
+       },
        "passage_found does not match passage_location", true},
   };
 }
