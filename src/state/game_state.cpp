@@ -63,6 +63,7 @@ static_assert(std::all_of(reachable_totals.end() - smallest_first_reward, reacha
                           [](bool reachable) { return reachable; }));
 
 constexpr bool reachable_experience(int experience) {
+  if (experience < 0) return false;
   return experience >= looked_up_experience ||
          reachable_totals[static_cast<std::size_t>(experience)];
 }

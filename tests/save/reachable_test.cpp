@@ -35,25 +35,31 @@ class RecordingStore final : public SaveStore {
   std::vector<std::string> texts;
 };
 
-// Plays from the start of play on this keyboard and random source; every save must read back.
-::testing::AssertionResult every_save_reads_back(Keyboard& keyboard, RandomSource& random,
-                                                 harness::Autopilot* pilot, std::size_t& saves) {
-  RecordingStore store;
-  SavedGame saved(store);
-  Console console(keyboard, random);
-  Game game{{}, console};
-  game.saved_game = &saved;
-  if (pilot) pilot->watch(game);
-  run_scenes(game, start_of_play);
-  for (const std::string& text : store.texts) {
-    const ReadSave read = read_save(text);
-    if (!read.state) return ::testing::AssertionFailure() << read.refusal << " in\n" << text;
-    if (write_save(*read.state) != text)
-      return ::testing::AssertionFailure() << "changed\n" << text;
+// One game from the start of play on this keyboard and random source, saving into a recording
+// store.
+struct Recorded {
+  Recorded(Keyboard& keyboard, RandomSource& random) : console(keyboard, random) {
+    game.saved_game = &saved;
   }
-  saves += store.texts.size();
-  return ::testing::AssertionSuccess();
-}
+  // Plays to the end: every save must read back as itself.
+  ::testing::AssertionResult every_save_reads_back(std::size_t& saves) {
+    run_scenes(game, start_of_play);
+    for (const std::string& text : store.texts) {
+      const ReadSave read = read_save(text);
+      if (!read.state) return ::testing::AssertionFailure() << read.refusal << " in\n" << text;
+      if (write_save(*read.state) != text) {
+        return ::testing::AssertionFailure() << "changed\n" << text;
+      }
+    }
+    saves += store.texts.size();
+    return ::testing::AssertionSuccess();
+  }
+
+  RecordingStore store;
+  SavedGame saved{store};
+  Console console;
+  Game game{{}, console};
+};
 
 TEST(EveryStateAGameSaves, IsReadBackFromTheAutopilotsGames) {
   std::size_t saves = 0;
@@ -61,7 +67,9 @@ TEST(EveryStateAGameSaves, IsReadBackFromTheAutopilotsGames) {
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     harness::Autopilot pilot;
     ClockRandom random(seed);
-    ASSERT_TRUE(every_save_reads_back(pilot, random, &pilot, saves)) << "seed " << seed;
+    Recorded play(pilot, random);
+    pilot.watch(play.game);
+    ASSERT_TRUE(play.every_save_reads_back(saves)) << "seed " << seed;
     EXPECT_TRUE(pilot.stuck_at().empty()) << "seed " << seed << ": " << pilot.stuck_at();
     if (!pilot.lost()) ++won;
   }
@@ -93,7 +101,7 @@ TEST(EveryStateAGameSaves, IsReadBackFromRandomPlay) {
     for (int line = 0; line < 1500; ++line) bytes += random_line(engine);
     ByteKeyboard keyboard(bytes);  // decoded as the real terminal decodes
     ClockRandom random(seed);
-    ASSERT_TRUE(every_save_reads_back(keyboard, random, nullptr, saves)) << "seed " << seed;
+    ASSERT_TRUE(Recorded(keyboard, random).every_save_reads_back(saves)) << "seed " << seed;
   }
   EXPECT_GT(saves, 5000U);
 }
@@ -134,7 +142,9 @@ TEST(EveryStateAGameSaves, IsReadBackFromTheAutopilotsGamesWithDetours) {
     harness::Autopilot pilot(5000);
     Detours detours(pilot, seed);
     ClockRandom random(seed);
-    ASSERT_TRUE(every_save_reads_back(detours, random, &pilot, saves)) << "seed " << seed;
+    Recorded play(detours, random);
+    pilot.watch(play.game);
+    ASSERT_TRUE(play.every_save_reads_back(saves)) << "seed " << seed;
   }
   EXPECT_GT(saves, 10000U);
 }

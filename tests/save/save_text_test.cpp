@@ -157,7 +157,7 @@ std::vector<Impossible> impossible_states() {
        "passage_found does not match passage_location"},
       {"passage_found_behind_a_wall",
        [](GameState& s) {
-         s.passage_location = 7, s.room = 3, s.passage_found = {0, 0, 0, 1};
+         s.passage_location = 7, s.room = 3, s.passage_found[3] = true;  // room 8
        },
        "passage_found does not match passage_location", true},
   };
