@@ -20,9 +20,9 @@ class MemoryStore final : public SaveStore {
  public:
   Claim claim(std::string&) override { return Claim::ours; }
   Loaded load() override { return {}; }
-  StoreFailure save(std::string_view text) override {
+  Saved save(std::string_view text) override {
     text_ = text;
-    return std::nullopt;
+    return {true, std::nullopt};
   }
   StoreFailure remove() override { return std::nullopt; }
   StoreFailure keep_bad() override { return std::nullopt; }
@@ -80,7 +80,7 @@ void file_save(benchmark::State& bench_state) {
       const std::string texts[] = {write_save(state), (state.steps = 1, write_save(state))};
       int next = 0;
       for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-        if (store.save(texts[next ^= 1])) bench_state.SkipWithError("the save failed");
+        if (store.save(texts[next ^= 1]).failure) bench_state.SkipWithError("the save failed");
       }
     }
   }

@@ -33,6 +33,16 @@ constexpr const Level& level_row(int level) {
   return level_table[static_cast<std::size_t>(level - 1)];
 }
 
+// The level a hero with this much experience is on: a win raises the level at once, as far as the
+// experience goes, and nothing else changes either.
+constexpr int level_for(int experience) {
+  int level = level_table.front().level;
+  for (const Level& row : level_table) {
+    if (experience >= row.experience) level = row.level;
+  }
+  return level;
+}
+
 // Lowers hp to the current level's maximum when it is above it.
 constexpr void cap_hit_points(GameState& state) {
   const int max_hp = level_row(state.level).max_hp;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <utility>
 
 // The page side lives in web/page.js, as window.mudfangs.
 
@@ -168,8 +169,9 @@ SaveStore::Loaded LocalStorageStore::load() {
   }
 }
 
-StoreFailure LocalStorageStore::save(std::string_view text) {
-  return storage_failure(storage_write(text.data(), static_cast<int>(text.size())));
+SaveStore::Saved LocalStorageStore::save(std::string_view text) {
+  StoreFailure failure = storage_failure(storage_write(text.data(), static_cast<int>(text.size())));
+  return {!failure, std::move(failure)};
 }
 
 StoreFailure LocalStorageStore::remove() {

@@ -45,7 +45,7 @@ class LocalStorageStore final : public SaveStore {
  public:
   Claim claim(std::string& reason) override;
   Loaded load() override;
-  StoreFailure save(std::string_view text) override;
+  Saved save(std::string_view text) override;
   StoreFailure remove() override;
   StoreFailure keep_bad() override;
 

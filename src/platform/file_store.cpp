@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fd_io.hpp"
+
 namespace mudfangs {
 namespace {
 
@@ -33,28 +35,32 @@ StoreFailure make_folders(const std::string& folder) {
   return std::nullopt;
 }
 
+// A folder another user owns or may write to lets that user forge a save or hold the lock: the
+// game then neither reads nor writes there. Its mode is the player's to change, not the game's.
+StoreFailure check_owner(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return failure_text(errno);
+  if (info.st_uid != ::geteuid()) return "its folder belongs to another user";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "other users can write to its folder";
+  return std::nullopt;
+}
+
+// Why a lock file could not be made where none is yet: the folder, or its disk, takes no new file.
+bool cannot_create(int error) {
+  return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
+}
+
 // Opens a file of the store, never as standard input, output or error: with one of those closed
-// the game must find it closed, not read its keys from the lock file.
+// the game must find it closed, not read its keys from the lock file. Non-blocking, so that a
+// FIFO or a device in a file's place cannot hold the open; the caller checks what it opened.
 int open_file(const std::string& path, int flags, mode_t mode = 0) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
   if (fd < 0 || fd > STDERR_FILENO) return fd;
   const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   const int error = errno;
   ::close(fd);
   errno = error;
   return moved;
-}
-
-StoreFailure write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return failure_text(errno);
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -86,15 +92,23 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
     reason = reason_;
     return Claim::unavailable;
   }
-  if (StoreFailure failure = make_folders(folder_)) {
+  StoreFailure failure = make_folders(folder_);
+  if (!failure) failure = check_owner(folder_);
+  if (failure) {
     reason = *failure;
     return Claim::unavailable;
   }
   const std::string lock = path(lock_file_name);
   int fd = open_file(lock, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
-  // In a folder the game may read but not write, a game can still be continued, if not saved.
-  if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+  // In a folder the game may read but not write, a game can still be continued, if not saved:
+  // under the lock another copy left, or, with none to take, without one.
+  if (fd < 0 && cannot_create(errno)) {
+    const int create_error = errno;
     fd = open_file(lock, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) {
+      reason = failure_text(create_error);
+      return Claim::readable;
+    }
   }
   if (fd < 0) {
     reason = failure_text(errno);
@@ -125,10 +139,10 @@ SaveStore::Loaded FileStore::load() {
   }
   char buffer[4096];
   while (loaded.kind == Loaded::Kind::text) {
-    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    const ssize_t count = read_some(fd, buffer, sizeof buffer);
     if (count == 0) break;
     if (count < 0) {
-      if (errno != EINTR) loaded = {Loaded::Kind::unreadable, failure_text(errno)};
+      loaded = {Loaded::Kind::unreadable, failure_text(errno)};
       continue;
     }
     loaded.text.append(buffer, static_cast<std::size_t>(count));
@@ -138,14 +152,15 @@ SaveStore::Loaded FileStore::load() {
   return loaded;
 }
 
-StoreFailure FileStore::save(std::string_view text) {
+SaveStore::Saved FileStore::save(std::string_view text) {
   const std::string temporary = path(new_file_name);
   // Only a copy holding the lock writes here, so a file left under this name is from a copy
   // that died while saving.
   ::unlink(temporary.c_str());
   const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (fd < 0) return failure_text(errno);
-  StoreFailure failure = write_all(fd, text);
+  if (fd < 0) return {false, failure_text(errno)};
+  StoreFailure failure;
+  if (!write_all(fd, text)) failure = failure_text(errno);
   if (!failure && ::fsync(fd) != 0) failure = failure_text(errno);
   if (::close(fd) != 0 && !failure) failure = failure_text(errno);
   if (!failure && ::rename(temporary.c_str(), path(save_file_name).c_str()) != 0) {
@@ -153,9 +168,10 @@ StoreFailure FileStore::save(std::string_view text) {
   }
   if (failure) {
     ::unlink(temporary.c_str());
-    return failure;
+    return {false, failure};
   }
-  return sync_folder();
+  // Renamed, the new save is what the next start finds, whether or not the folder syncs.
+  return {true, sync_folder()};
 }
 
 StoreFailure FileStore::remove() {

@@ -12,7 +12,8 @@ namespace mudfangs {
 std::string state_folder(const char* xdg_state_home, const char* home, std::string& reason);
 
 // The saved game as a file, saved-game, in its folder, beside saved-game.lock (held with flock
-// while the game runs) and, after a bad save, saved-game.bad.
+// while the game runs) and, after a bad save, saved-game.bad. A folder that is not the player's
+// alone (another owner, or writable by the group or others) is not used at all.
 //
 // A save is whole on disk when `save` returns: written to saved-game.new, synced, renamed over
 // saved-game and the folder synced, so a full disk or a folder that refuses it is told at the
@@ -29,7 +30,7 @@ class FileStore final : public SaveStore {
 
   Claim claim(std::string& reason) override;
   Loaded load() override;
-  StoreFailure save(std::string_view text) override;
+  Saved save(std::string_view text) override;
   StoreFailure remove() override;
   StoreFailure keep_bad() override;
 

@@ -14,8 +14,8 @@ using Flags = std::array<bool, 8>;
 using Member =
     std::variant<int GameState::*, bool GameState::*, ItemState GameState::*, Flags GameState::*>;
 
-// One line of the save. The range is every value a game can reach; rules that tie two fields
-// together are in check_state.
+// One line of the save. The range is every value a game can reach; the rules that tie fields
+// together are the game state's own (unreachable).
 struct Field {
   std::string_view name;
   Member member;
@@ -101,12 +101,18 @@ void append_value(std::string& text, const GameState& state, const Field& field)
   append_whole(text, *whole_value(state, field));
 }
 
+// Only the text the writer makes of a number: no sign but a minus, no leading zero, no "-0".
 std::optional<int> parse_whole(std::string_view text) {
   const std::size_t digits = text.size() - (text.starts_with('-') ? 1 : 0);
   if (digits == 0 || digits > most_digits) return std::nullopt;
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  char canonical[16];
+  const char* canonical_end = std::to_chars(canonical, canonical + sizeof canonical, value).ptr;
+  if (text != std::string_view(canonical, static_cast<std::size_t>(canonical_end - canonical))) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -161,8 +167,9 @@ std::optional<std::string> check_header(std::string_view text) {
   const std::string_view line = text.substr(0, end);
   if (!line.starts_with(save_header)) return "it is not a saved game";
   const std::string_view number = line.substr(save_header.size());
-  const bool digits_only =
-      !number.empty() && number.find_first_not_of("0123456789") == std::string_view::npos;
+  const bool digits_only = !number.empty() &&
+                           number.find_first_not_of("0123456789") == std::string_view::npos &&
+                           (number.size() == 1 || number[0] != '0');
   const std::optional<int> version = digits_only ? parse_whole(number) : std::nullopt;
   if (!digits_only || (version && *version < save_version)) return "its version is unknown";
   if (!version || *version > save_version) return "it is from a later version of the game";
@@ -252,13 +259,7 @@ std::optional<std::string> check_state(const GameState& state) {
   }
   if (state.room == hidden_room) return "room is the hidden room";
   if (state.room == surface) return "room is the surface";
-  if (state.hp > level_row(state.level).max_hp) return "hp is above the level's maximum";
-  if (state.steps > state.encounter_at) return "steps is beyond encounter_at";
-  int equipped = 0;
-  for (ItemState weapon : {state.saber, state.lance, state.dagger, state.sword}) {
-    if (weapon == ItemState::equipped) ++equipped;
-  }
-  if (equipped > 1) return "more than one weapon is equipped";
+  if (std::optional<std::string_view> reason = unreachable(state)) return std::string(*reason);
   return std::nullopt;
 }
 

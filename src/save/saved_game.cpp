@@ -43,6 +43,10 @@ SavedGame::Found SavedGame::start() {
     case SaveStore::Claim::ours:
       ours_ = true;
       break;
+    case SaveStore::Claim::readable:
+      // The game found may still be continued; nothing is written, not even a bad save moved.
+      tell("Progress cannot be saved: " + reason + ".");
+      break;
     case SaveStore::Claim::in_use:
       tell("Another game is using the saved game: this one is not saved.");
       return {};
@@ -68,19 +72,22 @@ SavedGame::Found SavedGame::start() {
   found.kind = Found::Kind::bad;
   // Kept aside, the bad save is never offered again nor overwritten by the next save. Where it
   // cannot be moved it is left alone: the end of a game never removes what it did not save.
-  static_cast<void>(store_.keep_bad());
+  if (ours_) static_cast<void>(store_.keep_bad());
   return found;
 }
 
 void SavedGame::keep(const GameState& state) {
   if (!ours_ || (last_ && *last_ == state)) return;
   write_save(state, text_);
-  if (StoreFailure failure = store_.save(text_)) {
-    tell("Progress cannot be saved: " + *failure + ".");
-    return;
+  const SaveStore::Saved saved = store_.save(text_);
+  // A save that replaced the old one is on disk even when what followed failed, and the end of
+  // its game removes it.
+  if (saved.replaced) on_disk_ = true;
+  if (saved.failure) {
+    tell("Progress cannot be saved: " + *saved.failure + ".");
+    return;  // the next changed room tries again
   }
   ++saves_;
-  on_disk_ = true;
   last_ = state;
 }
 

@@ -13,20 +13,26 @@ using StoreFailure = std::optional<std::string>;
 // one; the game only ever talks to this.
 class SaveStore {
  public:
-  enum class Claim { ours, in_use, unavailable };
+  // `readable`: the saved game may be read and continued, but not written (no lock could be
+  // made): the game plays unsaved and says why.
+  enum class Claim { ours, readable, in_use, unavailable };
   struct Loaded {
     enum class Kind { none, text, unreadable } kind = Kind::none;
     std::string text;  // the saved bytes, or why they could not be read
+  };
+  struct Saved {
+    bool replaced = false;  // the new text is what a reader now finds, even if failure is set
+    StoreFailure failure;
   };
 
   virtual ~SaveStore() = default;
 
   // Makes the saved game this copy's alone until it ends. Every other call is made only after
-  // `ours`; `reason` says why otherwise.
+  // `ours`, or load alone after `readable`; `reason` says why otherwise.
   virtual Claim claim(std::string& reason) = 0;
   virtual Loaded load() = 0;
   // Replaces the saved game all at once: a reader finds the old text or the new, never a part.
-  virtual StoreFailure save(std::string_view text) = 0;
+  virtual Saved save(std::string_view text) = 0;
   virtual StoreFailure remove() = 0;
   // Moves the saved game aside, unchanged, as the one bad copy kept for the player to look at.
   virtual StoreFailure keep_bad() = 0;

@@ -82,6 +82,10 @@ std::optional<Scene> secret_passage(Game& game, int room, std::string_view comma
   return std::nullopt;
 }
 
+PassagePlace passage_place(std::size_t flag) {
+  return {passages.at(flag).room, passages.at(flag).number};
+}
+
 Scene hidden_room(Game& game) {
   return room_frame(game, room_7);
 }

@@ -1,8 +1,10 @@
 /* Preloaded into the game by the saved-game tests to stand for a disk that fails it. With
    MUDFANGS_FAULT=full every write to a file other than the standard streams fails with ENOSPC, as
    on a full disk; with MUDFANGS_FAULT=read-only every open that could create or change a file,
-   and every rename and unlink, fails with EROFS, as on a read-only file system. The game itself
-   reads no such variable; only this shim does. */
+   and every rename and unlink, fails with EROFS, as on a read-only file system; with
+   MUDFANGS_FAULT=no-inodes every open that would create a file fails with ENOSPC, as on a file
+   system with no inodes left; with MUDFANGS_FAULT=folder-sync every fsync of a folder fails with
+   EIO. The game itself reads no such variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <errno.h>
@@ -11,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,7 +55,24 @@ int open(const char* path, int flags, ...) {
     errno = EROFS;
     return -1;
   }
+  struct stat info;
+  if (fault_is("no-inodes") && (flags & O_CREAT) && lstat(path, &info) != 0) {
+    errno = ENOSPC;
+    return -1;
+  }
   return real(path, flags, mode);
+}
+
+int fsync(int fd) {
+  int (*real)(int) = NULL;
+  void* found = next("fsync");
+  memcpy(&real, &found, sizeof found);
+  struct stat info;
+  if (fault_is("folder-sync") && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd);
 }
 
 /* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */

@@ -1,7 +1,9 @@
 // The saved game through the real executable: continued after the terminal is closed or the game
 // killed, discarded at the end of a game, and never lost when it cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -204,25 +206,28 @@ void PrintTo(const Fault& fault, std::ostream* out) {
 
 class ADiskThatFails : public ::testing::TestWithParam<Fault> {};
 
+// Saved in the big room at the third step, so the fourth, into the dining hall, and the free
+// way south from there can bring no battle.
+const std::string to_the_big_room = into_the_open_cell + "w\rn\rw\r";
+const std::string in_the_big_room =
+    "Sir Snaggletooth is in the big room, on level 1 with 30 hit points.";
+
+void leave_a_game_in_the_big_room(const SaveFolder& folder) {
+  PtySession game(folder.launch());
+  game.type(to_the_big_room);
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
+  ASSERT_TRUE(folder.holds("\nroom 15\n"));
+  game.send_signal(SIGKILL);
+  ASSERT_TRUE(game.wait_exit());
+}
+
 TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
-  // Saved in the big room at the third step, so the fourth, into the dining hall, and the free
-  // way south from there can bring no battle.
-  const std::string to_the_big_room = into_the_open_cell + "w\rn\rw\r";
   SaveFolder folder;
-  {
-    PtySession game(folder.launch());
-    game.type(to_the_big_room);
-    ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
-    ASSERT_TRUE(folder.holds("\nroom 15\n"));
-    game.send_signal(SIGKILL);
-    ASSERT_TRUE(game.wait_exit());
-  }
+  ASSERT_NO_FATAL_FAILURE(leave_a_game_in_the_big_room(folder));
   const std::string saved = folder.bytes("saved-game");
 
   PtySession game(folder.launch(GetParam().fault));
-  ASSERT_TRUE(
-      game.wait_for_text("Sir Snaggletooth is in the big room, on level 1 with 30 hit points."))
-      << game.screen().dump();
+  ASSERT_TRUE(game.wait_for_text(in_the_big_room)) << game.screen().dump();
   game.type("y\r");  // the room as saved needs no save
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
   game.type("w\r");  // the dining hall, a changed state
@@ -242,6 +247,105 @@ INSTANTIATE_TEST_SUITE_P(FullOrReadOnly, ADiskThatFails,
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+class ALockThatCannotBeMade : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(ALockThatCannotBeMade, StillOffersTheSaveAndPlaysItUnsavedSayingWhy) {
+  SaveFolder folder;
+  ASSERT_NO_FATAL_FAILURE(leave_a_game_in_the_big_room(folder));
+  const std::string saved = folder.bytes("saved-game");
+  std::filesystem::remove(folder.file("saved-game.lock"));  // none is left to take
+
+  PtySession game(folder.launch(GetParam().fault));
+  ASSERT_TRUE(game.wait_for_text(in_the_big_room)) << game.screen().dump();
+  game.type("y\r");
+  const std::string notice = std::string("Progress cannot be saved: ") + GetParam().reason + ".";
+  ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();  // at the first room prompt
+  game.type("w\rs\r");
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\r").screen));
+  EXPECT_EQ(folder.bytes("saved-game"), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOnlyOrNoInodes, ALockThatCannotBeMade,
+                         ::testing::Values(Fault{"read-only", "Read-only file system"},
+                                           Fault{"no-inodes", "No space left on device"}),
+                         [](const auto& test) {
+                           std::string name = test.param.fault;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+TEST(AFolderSyncThatFails, StillHasTheRenamedSaveRemovedAtTheEndOfItsGame) {
+  SaveFolder folder;
+  PtySession game(folder.launch("folder-sync"));
+  game.type("1\r\r\r");  // the cell's save is renamed into place, then its folder fails
+  ASSERT_TRUE(game.wait_for_text("Progress cannot be saved: Input/output error."))
+      << game.screen().dump();
+  ASSERT_TRUE(folder.holds("\nroom 1\n"));
+  game.type("q\r");
+  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\rq\r").screen));
+  EXPECT_FALSE(folder.has("saved-game"));
+}
+
+TEST(AFifoInPlaceOfTheSave, IsToldAsABadSaveAtOnce) {
+  SaveFolder folder;
+  std::filesystem::create_directories(std::filesystem::path(folder.file("")));
+  ASSERT_EQ(::mkfifo(folder.file("saved-game").c_str(), 0600), 0);
+  PtySession game(folder.launch());
+  ASSERT_TRUE(game.wait_for_text("The saved game could not be read: it is not a plain file."))
+      << game.screen().dump();
+  EXPECT_EQ(std::filesystem::status(folder.file("saved-game.bad")).type(),
+            std::filesystem::file_type::fifo);
+}
+
+struct Shared {
+  const char* name;
+  std::function<bool(const std::string&)> share;  // false when this user cannot share it so
+  const char* reason;
+};
+
+void PrintTo(const Shared& shared, std::ostream* out) {
+  *out << shared.name;
+}
+
+class ASharedStateFolder : public ::testing::TestWithParam<Shared> {};
+
+TEST_P(ASharedStateFolder, IsNeitherReadNorWrittenNorChanged) {
+  SaveFolder folder;
+  ASSERT_NO_FATAL_FAILURE(leave_a_game_in_the_big_room(folder));
+  const std::string saved = folder.bytes("saved-game");  // as another user could have forged it
+  const std::string path = folder.file("");
+  if (!GetParam().share(path)) GTEST_SKIP() << "this user cannot give the folder away";
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  PtySession game(folder.launch());
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));  // no question: the title
+  game.type("1\r\r\r");
+  const std::string notice = std::string("Progress cannot be saved: ") + GetParam().reason + ".";
+  ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();
+  game.type(into_the_open_cell.substr(4) + "w\r");
+  ASSERT_TRUE(wait_for_model(game, model_after(into_the_open_cell + "w\r").screen));
+  EXPECT_EQ(folder.bytes("saved-game"), saved);
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WritableOrOwnedByOthers, ASharedStateFolder,
+    ::testing::Values(
+        Shared{"writable_by_all",
+               [](const std::string& path) { return ::chmod(path.c_str(), 0777) == 0; },
+               "other users can write to its folder"},
+        Shared{"writable_by_the_group",
+               [](const std::string& path) { return ::chmod(path.c_str(), 0770) == 0; },
+               "other users can write to its folder"},
+        Shared{"owned_by_another_user",
+               [](const std::string& path) { return ::chown(path.c_str(), 65534, 65534) == 0; },
+               "its folder belongs to another user"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace mudfangs::e2e

@@ -8,9 +8,21 @@
 
 namespace mudfangs::testing {
 
-// A state as a room of a new game would leave it.
-inline GameState in_room(int room, int level = 1, int hp = 30) {
-  return {.room = room, .level = level, .hp = hp, .encounter_at = 5, .passage_location = 1};
+// A state as a room of a new game would leave it: the cell just entered, or any other room with
+// the note and the key taken on the way out.
+inline GameState in_room(int room, int level = 1, int hp = 30, int experience = 0) {
+  GameState state{.room = room,
+                  .level = level,
+                  .hp = hp,
+                  .experience = experience,
+                  .encounter_at = 5,
+                  .passage_location = 1};
+  if (room != 1) {
+    state.note_taken = true;
+    state.key_found = 2;
+    state.cell_gate_open = true;
+  }
+  return state;
 }
 
 // A game well under way in the castle wing, every field away from its new-game value.
@@ -42,7 +54,7 @@ inline GameState known_state() {
   state.hidden_room_collapsed = true;
   state.encounter_at = 7;
   state.passage_location = 5;
-  state.passage_found = {false, true, false, false, false, false, true, false};
+  state.passage_found = {false, false, false, false, true, false, false, false};  // room 10
   state.attack_damage = 12;
   return state;
 }

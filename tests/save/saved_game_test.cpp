@@ -63,6 +63,8 @@ std::vector<BadText> bad_saves() {
   std::string damaged = good;
   damaged[damaged.find("hp 77") + 3] = '8';
   std::string equipped_two = with_line("saber", "saber 2");
+  std::string version_01 = good;
+  version_01.replace(version_01.find("version 1"), 9, "version 01");
   return {
       {"empty", "", "it is cut short"},
       {"cut_in_the_header", good.substr(0, 10), "it is cut short"},
@@ -82,6 +84,10 @@ std::vector<BadText> bad_saves() {
       {"unreadable_value", with_line("level", "level three"), "level is unreadable"},
       {"number_too_long", with_line("experience", "experience 0000000150"),
        "experience is unreadable"},
+      {"leading_zero", with_line("experience", "experience 0150"), "experience is unreadable"},
+      {"minus_zero", with_line("bombs", "bombs -0"), "bombs is unreadable"},
+      {"plus_sign", with_line("hp", "hp +77"), "hp is unreadable"},
+      {"version_with_a_leading_zero", version_01, "its version is unknown"},
       {"passage_flags_short", with_line("passage_found", "passage_found 0100001"),
        "passage_found is unreadable"},
       {"room_outside_the_map", with_line("room", "room 22"), "room is out of range"},
@@ -101,7 +107,8 @@ std::vector<BadText> bad_saves() {
       {"item_state_3", with_line("dagger", "dagger 3"), "dagger is out of range"},
       {"flag_2", with_line("chest_opened", "chest_opened 2"), "chest_opened is out of range"},
       {"key_3", with_line("key_found", "key_found 3"), "key_found is out of range"},
-      {"steps_beyond_the_encounter", with_line("steps", "steps 8"), "steps is beyond encounter_at"},
+      {"steps_beyond_the_encounter", with_line("steps", "steps 8"),
+       "steps is not below encounter_at"},
       {"encounter_at_10", with_line("encounter_at", "encounter_at 10"),
        "encounter_at is out of range"},
       {"passage_location_9", with_line("passage_location", "passage_location 9"),
@@ -248,7 +255,9 @@ TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
   for (const int room : {3, 2, 5}) {
     const std::string text = write_save(in_room(room));
-    EXPECT_FALSE(store.save(text));
+    const SaveStore::Saved saved = store.save(text);
+    EXPECT_TRUE(saved.replaced);
+    EXPECT_FALSE(saved.failure);
     EXPECT_EQ(read_file(store.path(save_file_name)), text);
     EXPECT_FALSE(std::filesystem::exists(store.path(new_file_name)));
   }
@@ -263,14 +272,16 @@ TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
   // A folder in the save's place, with something in it, cannot be renamed over.
   std::filesystem::create_directories(store.path(save_file_name) + "/in-the-way");
-  EXPECT_EQ(store.save(write_save(in_room(3))), std::string("Is a directory"));
+  const SaveStore::Saved saved = store.save(write_save(in_room(3)));
+  EXPECT_FALSE(saved.replaced);
+  EXPECT_EQ(saved.failure, std::string("Is a directory"));
   EXPECT_FALSE(std::filesystem::exists(store.path(new_file_name)));
   EXPECT_TRUE(std::filesystem::exists(store.path(save_file_name) + "/in-the-way"));
 }
 
 TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
   Saving s;
-  s.leave(write_save(in_room(3, 2, 45)));
+  s.leave(write_save(in_room(3, 2, 45, 44)));
   s.bench.type({"Y", "yes"});
   s.bench.run(start_of_play);
   EXPECT_TRUE(s.bench.shows(
@@ -339,9 +350,9 @@ class FullStore final : public SaveStore {
  public:
   Claim claim(std::string&) override { return Claim::ours; }
   Loaded load() override { return {Loaded::Kind::text, text}; }
-  StoreFailure save(std::string_view) override {
+  Saved save(std::string_view) override {
     ++attempts;
-    return "No space left on device";
+    return {false, "No space left on device"};
   }
   StoreFailure remove() override { return std::nullopt; }
   StoreFailure keep_bad() override { return std::nullopt; }
