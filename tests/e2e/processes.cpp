@@ -1,0 +1,76 @@
+#include "e2e/processes.hpp"
+
+#include <poll.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "support/pty_session.hpp"
+
+namespace mudfangs::e2e {
+namespace {
+
+std::string read_proc(pid_t pid, const char* name) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The fields of /proc/PID/stat after the command's name, which may hold blanks and parentheses.
+std::istringstream stat_fields(pid_t pid) {
+  const std::string text = read_proc(pid, "stat");
+  const std::size_t end = text.rfind(')');
+  return std::istringstream(end == std::string::npos ? std::string() : text.substr(end + 1));
+}
+
+}  // namespace
+
+char state_of(pid_t pid) {
+  std::istringstream fields = stat_fields(pid);
+  char state = 0;
+  fields >> state;
+  return state;
+}
+
+long sleeping_in(pid_t pid) {
+  if (state_of(pid) != 'S') return -1;
+  std::istringstream fields(read_proc(pid, "syscall"));
+  long number = -1;
+  fields >> number;  // "running" reads as nothing
+  return number;
+}
+
+pid_t parent_of(pid_t pid) {
+  std::istringstream fields = stat_fields(pid);
+  char state = 0;
+  pid_t parent = -1;
+  fields >> state >> parent;
+  return parent;
+}
+
+std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto child = static_cast<pid_t>(std::stol(name));
+    if (parent_of(child) == pid) children.push_back(child);
+  }
+  return children;
+}
+
+bool poll_until(const std::function<bool()>& ready) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto limit = std::chrono::duration<double>(harness::deadline_seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() - start > limit) return false;
+    ::poll(nullptr, 0, 1);
+  }
+  return true;
+}
+
+}  // namespace mudfangs::e2e
