@@ -34,8 +34,11 @@ TEST(OrphanedGame, ResumedWhenItsShellDiesEndsWithStatusOneAndOneLine) {
     ASSERT_EQ(kill(parent_of(pid), SIGKILL), 0);
     game.wait_exit();  // the shell's end; its standard error closes with the game's
     int status = 0;
-    ASSERT_TRUE(poll_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
-        << "still running: " << state_of(pid);
+    if (!poll_until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+      kill(pid, SIGKILL);  // a spinning orphan must not outlive the test
+      waitpid(pid, &status, 0);
+      FAIL() << "still running";
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describe_status(status);
     EXPECT_EQ(game.stderr_text(),
               "mudfangs: cannot use the terminal: Inappropriate ioctl for device\n");
