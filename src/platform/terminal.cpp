@@ -334,8 +334,7 @@ bool Terminal::take_terminal() {
 
 void Terminal::fit_window(bool at_start) {
   winsize size{};
-  const bool known =
-      ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+  const bool known = ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   if (!known || (size.ws_col >= screen_cols && size.ws_row >= screen_rows)) {
     if (at_start) {
       encoder_.start_game_screen();

@@ -168,8 +168,8 @@ TEST(CommandLines, HelpAndVersionToAFailingOutputSayWhyWithStatusOne) {
       const Piped ran = harness::run_piped(
           {.args = {option}, .stderr_apart = true, .in_child = output.hand_over}, {});
       EXPECT_TRUE(exited_with(ran.status, 1)) << option << " " << output.error;
-      EXPECT_EQ(ran.errors, std::string("mudfangs: cannot write standard output: ") +
-                                output.error + "\n");
+      EXPECT_EQ(ran.errors,
+                std::string("mudfangs: cannot write standard output: ") + output.error + "\n");
     }
   }
 }

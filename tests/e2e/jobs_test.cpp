@@ -24,9 +24,9 @@ using harness::Launch;
 TEST(OrphanedGame, ResumedWhenItsShellDiesEndsWithStatusOneAndOneLine) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // so that the orphan's status comes here
   {
-    PtySession game({.shell = Shell::job_control,
-                     .stderr_apart = true,
-                     .in_child = [] { std::signal(SIGHUP, SIG_IGN); }});
+    PtySession game({.shell = Shell::job_control, .stderr_apart = true, .in_child = [] {
+                       std::signal(SIGHUP, SIG_IGN);
+                     }});
     ASSERT_TRUE(wait_for_model(game, model_after("").screen));
     game.type("\x1a");
     ASSERT_TRUE(game.wait_for_text("[stopped]")) << game.screen().dump();
