@@ -1,11 +1,11 @@
 #include "e2e/processes.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -14,9 +14,18 @@
 namespace mudfangs::e2e {
 namespace {
 
+// Empty once the process is gone, which it may be halfway through the read.
 std::string read_proc(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string text;
+  if (fd < 0) return text;
+  char buffer[1024];
+  for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(fd);
+  return text;
 }
 
 // The fields of /proc/PID/stat after the command's name, which may hold blanks and parentheses.
