@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -19,8 +19,11 @@ namespace {
 
 using namespace mudfangs;
 
-void print(std::FILE* stream, const std::string& text) {
-  std::fputs(text.c_str(), stream);
+// What was asked for on standard output, checked as every write of the game is: a full disk or a
+// closed descriptor ends with failure_status and one line saying so.
+int print(const std::string& text) {
+  if (write_all(STDOUT_FILENO, text)) return 0;
+  return report({"write standard output", errno});
 }
 
 // Either mode plays the same game, saved in the same place; the saved game is offered first.
@@ -60,13 +63,11 @@ int main(int argc, char** argv) {
   const Options options = parse_options(argc, argv);
   switch (options.action) {
     case Options::Action::help:
-      print(stdout, usage_text());
-      return 0;
+      return print(usage_text());
     case Options::Action::version:
-      print(stdout, version_text());
-      return 0;
+      return print(version_text());
     case Options::Action::usage_error:
-      print(stderr, usage_error_text(options.error));
+      write_all(STDERR_FILENO, usage_error_text(options.error));
       return 2;
     case Options::Action::play:
       break;

@@ -1,5 +1,7 @@
 #include "platform/fd_io.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,23 @@
 #include <cstring>
 
 namespace mudfangs {
+namespace {
+
+// Waits until a non-blocking descriptor is ready for `events`. False, with errno set, when even
+// the wait fails; a descriptor in error counts as ready, so that the next call reports it.
+bool wait_until_ready(int fd, short events) noexcept {
+  pollfd ready{fd, events, 0};
+  for (;;) {
+    if (::poll(&ready, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool not_ready(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+}  // namespace
 
 bool write_all(int fd, std::string_view bytes) noexcept {
   const char* data = bytes.data();
@@ -16,6 +35,7 @@ bool write_all(int fd, std::string_view bytes) noexcept {
     const ssize_t written = ::write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (not_ready(errno) && wait_until_ready(fd, POLLOUT)) continue;
       return false;
     }
     data += written;
@@ -24,11 +44,38 @@ bool write_all(int fd, std::string_view bytes) noexcept {
   return true;
 }
 
+void write_without_waiting(int fd, std::string_view bytes) noexcept {
+  // The flag belongs to the open file, shared with the shell: it is put back at once.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  if ((flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags);
+}
+
 ssize_t read_some(int fd, char* buffer, std::size_t size) noexcept {
   for (;;) {
     const ssize_t count = ::read(fd, buffer, size);
-    if (count >= 0 || errno != EINTR) return count;
+    if (count >= 0) return count;
+    if (errno == EINTR) continue;
+    if (not_ready(errno) && wait_until_ready(fd, POLLIN)) continue;
+    return -1;
   }
+}
+
+ssize_t read_once(int fd, char* buffer, std::size_t size, const sigset_t& mask) noexcept {
+  sigset_t held{};
+  sigprocmask(SIG_SETMASK, &mask, &held);
+  const ssize_t count = ::read(fd, buffer, size);
+  const int read_errno = errno;
+  sigprocmask(SIG_SETMASK, &held, nullptr);
+  if (count < 0) errno = not_ready(read_errno) ? EAGAIN : read_errno;
+  return count;
 }
 
 int report(const IoFailure& failure) noexcept {

@@ -2,8 +2,13 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <csignal>
 #include <cstddef>
 #include <string_view>
+
+#include "console/key_decoder.hpp"
+#include "console/keyboard.hpp"
 
 namespace mudfangs {
 
@@ -16,15 +21,65 @@ struct IoFailure {
 
 inline constexpr int failure_status = 1;
 
-// Writes everything, across short writes and interruptions. False, with errno set, on the first
-// failure. Async-signal-safe.
+// Every read and write of the game goes through these. An interrupted call is made again, and a
+// descriptor left non-blocking by whoever started the game is waited on in poll() when it is not
+// ready (EAGAIN is no failure).
+
+// Writes everything, across short writes. False, with errno set, on the first failure.
+// Async-signal-safe.
 bool write_all(int fd, std::string_view bytes) noexcept;
 
-// One read, retried while interrupted: the count, 0 at the end of input, or -1 with errno set.
+// Writes what the descriptor takes at once, never waiting for it: for a signal handler that must
+// not block on a reader that stopped reading. What it does not take is dropped.
+// Async-signal-safe.
+void write_without_waiting(int fd, std::string_view bytes) noexcept;
+
+// One read: the count, 0 at the end of input, or -1 with errno set.
 ssize_t read_some(int fd, char* buffer, std::size_t size) noexcept;
+
+// One read while `mask` is the signal mask, for a caller that waits its own way: interrupted, or
+// with nothing there yet, it gives -1 with EINTR or EAGAIN to that caller.
+ssize_t read_once(int fd, char* buffer, std::size_t size, const sigset_t& mask) noexcept;
 
 // The one line on standard error that names the failure ("mudfangs: cannot write standard
 // output: No space left on device"); returns failure_status.
 int report(const IoFailure& failure) noexcept;
+
+// Keys decoded from what a descriptor sends, for the terminal and the plain stream alike: the
+// bytes in hand, the decoder and the end of the input, which stays ended (Ctrl-D included:
+// nothing after it is read).
+class KeyReader {
+ public:
+  // The next key. fill(buffer, size) is called when the bytes in hand run out and gives how many
+  // it read into the buffer, 0 once the input has ended.
+  template <typename Fill>
+  Key next_key(Fill&& fill) {
+    while (!ended_) {
+      if (at_ == length_) {
+        length_ = fill(buffer_.data(), buffer_.size());
+        at_ = 0;
+        if (length_ == 0) break;
+      }
+      const auto key = decoder_.feed(static_cast<unsigned char>(buffer_[at_++]));
+      if (!key) continue;
+      if (key->kind == Key::Kind::end_of_input) end();
+      return *key;
+    }
+    ended_ = true;
+    return {Key::Kind::end_of_input};
+  }
+  // Nothing more is read: what is in hand is dropped.
+  void end() {
+    ended_ = true;
+    at_ = length_ = 0;
+  }
+
+ private:
+  std::array<char, 4096> buffer_{};
+  std::size_t length_ = 0;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  KeyDecoder decoder_;
+};
 
 }  // namespace mudfangs

@@ -120,32 +120,16 @@ Key PlainLines::next_key() {
     typed_row_ = screen_->row();
     typed_col_ = screen_->col();
   }
-  for (;;) {
-    if (output_failed_) return {Key::Kind::end_of_input};
-    const int byte = read_byte();
-    if (byte < 0) return {Key::Kind::end_of_input};
-    if (const auto key = decoder_.feed(static_cast<unsigned char>(byte))) {
-      if (key->kind == Key::Kind::end_of_input) input_ended_ = true;  // nothing after it is read
-      return *key;
-    }
-  }
+  if (output_failed_) return {Key::Kind::end_of_input};
+  return keys_.next_key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
 }
 
-int PlainLines::read_byte() {
-  if (input_ended_) return -1;
-  if (in_pos_ == in_len_) {
-    write_out();                    // everything up to the prompt, before the wait
-    if (output_failed_) return -1;  // nobody can see the prompt: the game ends here
-    const ssize_t count = read_some(in_fd_, in_.data(), in_.size());
-    if (count <= 0) {
-      if (count < 0 && !failure_) failure_ = IoFailure{"read standard input", errno};
-      input_ended_ = true;
-      return -1;
-    }
-    in_len_ = static_cast<std::size_t>(count);
-    in_pos_ = 0;
-  }
-  return static_cast<unsigned char>(in_[in_pos_++]);
+std::size_t PlainLines::fill(char* buffer, std::size_t size) {
+  write_out();                   // everything up to the prompt, before the wait
+  if (output_failed_) return 0;  // nobody can see the prompt: the game ends here
+  const ssize_t count = read_some(in_fd_, buffer, size);
+  if (count < 0 && !failure_) failure_ = IoFailure{"read standard input", errno};
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
 void PlainLines::write_out() {

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "platform/fd_io.hpp"
@@ -44,7 +41,8 @@ class PlainLines final : public Keyboard, public ScreenListener {
   void end_line();
   // What the model shows of the line being typed: from where its first key went to the cursor.
   std::string typed_so_far() const;
-  int read_byte();
+  // Bytes read into the key reader's buffer, 0 once the input has ended or failed.
+  std::size_t fill(char* buffer, std::size_t size);
   void write_out();
 
   int in_fd_;
@@ -59,13 +57,9 @@ class PlainLines final : public Keyboard, public ScreenListener {
   bool reading_ = false;  // keys of a line are being handed out; what the model writes is echo
   int typed_row_ = 1;     // where that line's first key went, moved up by each scroll since
   int typed_col_ = 1;
-  std::array<char, 4096> in_{};
-  std::size_t in_len_ = 0;
-  std::size_t in_pos_ = 0;
-  bool input_ended_ = false;
+  KeyReader keys_;
   bool output_failed_ = false;
   std::optional<IoFailure> failure_;
-  KeyDecoder decoder_;
 };
 
 }  // namespace mudfangs

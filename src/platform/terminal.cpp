@@ -2,10 +2,10 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,46 +14,63 @@
 namespace mudfangs {
 namespace {
 
-// What the signal handlers need, set up before any handler is installed. The handlers only write
-// the precomputed restore text and reset termios, both async-signal-safe.
-int g_tty_fd = -1;  // the terminal the game draws on, when its output is one
-int g_out_fd = -1;
-bool g_have_termios = false;
-termios g_original{};
-termios g_raw{};
-volatile std::sig_atomic_t g_active = 0;  // the terminal is in the game's modes
-volatile std::sig_atomic_t g_resumed = 0;
-volatile std::sig_atomic_t g_resized = 0;
-// The mask while waiting for input: the one the game was started with. Outside the wait, resizes
-// and resumes are held back, so none can slip in between a look at the flags and the wait.
-sigset_t g_wait_mask{};
+// What the signal handlers share with the game, and nothing else. The handlers only write the
+// restore text, without waiting, and put the modes back at once: both async-signal-safe, neither
+// can block on a terminal whose reader stopped reading.
+struct HandBack {
+  int fd = -1;               // where the game draws, and the restore text goes
+  bool has_modes = false;    // fd is a terminal whose modes the game changes: `modes` holds its own
+  bool job_control = false;  // fd is the controlling terminal: only its foreground may touch it
+  termios modes{};
+  // Two restore texts, so that the one a handler may be reading is never the one being
+  // rewritten; `index` names the one in force.
+  static constexpr std::size_t capacity = 64;
+  char text[2][capacity]{};
+  volatile std::sig_atomic_t length[2] = {0, 0};
+  volatile std::sig_atomic_t index = 0;
+  // The terminal is in the game's modes: set only once they are in force, cleared by the first
+  // hand-back, so the restore is written at most once.
+  volatile std::sig_atomic_t active = 0;
+  volatile std::sig_atomic_t resumed = 0;  // set by the handlers, taken by the read loop
+  volatile std::sig_atomic_t resized = 0;
+};
 
-// Two restore texts, so the one a handler may be reading is never the one being rewritten.
-constexpr std::size_t restore_capacity = 64;
-char g_restore[2][restore_capacity];
-volatile std::sig_atomic_t g_restore_length[2] = {0, 0};
-volatile std::sig_atomic_t g_restore_index = 0;
+HandBack g_hand_back;
 
 // Interrupted by a signal (a stop and a resume among them), a change of modes is simply made
 // again.
-bool set_modes(const termios& modes) {
-  while (tcsetattr(g_tty_fd, TCSADRAIN, &modes) != 0) {
+bool set_modes(const termios& modes, int when) {
+  while (tcsetattr(g_hand_back.fd, when, &modes) != 0) {
     if (errno != EINTR) return false;
   }
   return true;
 }
 
+// Another job is in the foreground. A terminal that is gone is nobody's: writing to it fails, and
+// that failure is what the game reports.
+bool someone_elses() {
+  if (!g_hand_back.job_control) return false;
+  const pid_t group = tcgetpgrp(g_hand_back.fd);
+  return group >= 0 && group != getpgrp();
+}
+
+// Never blocks: a terminal that takes none of the text goes without it, and the modes are put
+// back at once rather than after the output drains. A game that is no longer in the foreground
+// leaves the terminal to whoever is.
 void restore_now() {
   const int saved_errno = errno;
-  const int index = g_restore_index;
-  write_all(g_out_fd, {g_restore[index], static_cast<std::size_t>(g_restore_length[index])});
-  if (g_have_termios) set_modes(g_original);
+  if (!someone_elses()) {
+    const int index = g_hand_back.index;
+    write_without_waiting(g_hand_back.fd, {g_hand_back.text[index],
+                                           static_cast<std::size_t>(g_hand_back.length[index])});
+    if (g_hand_back.has_modes) set_modes(g_hand_back.modes, TCSANOW);
+  }
   errno = saved_errno;
 }
 
 void restore_once() {
-  if (!g_active) return;
-  g_active = 0;
+  if (!g_hand_back.active) return;
+  g_hand_back.active = 0;
   restore_now();
 }
 
@@ -90,16 +107,16 @@ void on_stop(int signal_number) {
   restore_once();
   die_by(signal_number);  // stops here until the shell's fg or bg
   install(signal_number, on_stop);
-  g_resumed = 1;
+  g_hand_back.resumed = 1;
   errno = saved_errno;
 }
 
 void on_continue(int) {
-  g_resumed = 1;
+  g_hand_back.resumed = 1;
 }
 
 void on_resize(int) {
-  g_resized = 1;
+  g_hand_back.resized = 1;
 }
 
 void restore_at_exit() {
@@ -146,23 +163,39 @@ void register_handlers() {
   install(SIGCONT, on_continue);
   install(SIGWINCH, on_resize);
   std::signal(SIGPIPE, SIG_IGN);
-  sigset_t held{};
-  sigemptyset(&held);
-  sigaddset(&held, SIGCONT);
-  sigaddset(&held, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &held, &g_wait_mask);
-  sigdelset(&g_wait_mask, SIGCONT);
-  sigdelset(&g_wait_mask, SIGWINCH);
-}
-
-bool in_foreground() {
-  return g_tty_fd < 0 || tcgetpgrp(g_tty_fd) == getpgrp();
 }
 
 bool take(volatile std::sig_atomic_t& flag) {
   if (!flag) return false;
   flag = 0;
   return true;
+}
+
+// Modes with neither line editing nor echo are some program's raw mode (another copy of the game
+// playing, or one that died without handing the terminal back), not the terminal's own: what
+// goes back at the end is the line mode `stty sane` sets, with the terminal's special characters.
+termios own_modes(termios modes) {
+  if ((modes.c_lflag & (ICANON | ECHO)) != 0) return modes;
+  modes.c_cflag |= CREAD;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | INLCR | IGNCR | IXOFF | IUCLC | IXANY | ISTRIP);
+  modes.c_iflag |= BRKINT | ICRNL | IMAXBEL;
+  modes.c_oflag &= ~static_cast<tcflag_t>(OLCUC | OCRNL | ONOCR | ONLRET | OFILL | OFDEL | NLDLY |
+                                          CRDLY | TABDLY | BSDLY | VTDLY | FFDLY);
+  modes.c_oflag |= OPOST | ONLCR;
+  modes.c_lflag &=
+      ~static_cast<tcflag_t>(ECHONL | NOFLSH | XCASE | TOSTOP | ECHOPRT | EXTPROC | FLUSHO);
+  modes.c_lflag |= ISIG | ICANON | IEXTEN | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE;
+  return modes;
+}
+
+termios raw_modes(termios modes) {
+  modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_cflag |= CS8;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);  // ISIG stays: Ctrl-C, Ctrl-Z
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
 }  // namespace
@@ -213,42 +246,45 @@ Terminal::~Terminal() {
 
 void Terminal::start(const Screen& screen) {
   screen_ = &screen;
-  g_out_fd = out_fd_;
-  g_tty_fd = isatty(out_fd_) ? out_fd_ : -1;
-  g_have_termios = g_tty_fd >= 0 && tcgetattr(g_tty_fd, &g_original) == 0;
-  if (g_have_termios) {
-    g_raw = g_original;
-    g_raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-    g_raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    g_raw.c_cflag |= CS8;
-    g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);  // ISIG stays: Ctrl-C, Ctrl-Z
-    g_raw.c_cc[VMIN] = 1;
-    g_raw.c_cc[VTIME] = 0;
-  }
+  g_hand_back.active = 0;
+  g_hand_back.fd = out_fd_;
+  g_hand_back.has_modes = false;
+  g_hand_back.job_control = isatty(out_fd_) && tcgetpgrp(out_fd_) >= 0;
+  modes_known_ = false;
   prepare_restore();
-  g_active = 1;
   static const bool registered = [] {
     register_handlers();
     return true;
   }();
   (void)registered;
-  // TCSADRAIN, not TCSAFLUSH: lines typed before the game started are kept for it.
-  if (g_have_termios) set_modes(g_raw);
+  sigset_t held{};
+  sigemptyset(&held);
+  sigaddset(&held, SIGCONT);
+  sigaddset(&held, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &held, &wait_mask_);
+  sigdelset(&wait_mask_, SIGCONT);
+  sigdelset(&wait_mask_, SIGWINCH);
+  while (!take_terminal()) {
+  }
   fit_window(true);
 }
 
 void Terminal::finish() noexcept {
-  if (!g_active) return;
+  if (!g_hand_back.active) return;
+  if (someone_elses()) {  // put in the background meanwhile: the terminal is not the game's
+    g_hand_back.active = 0;
+    return;
+  }
   try {
     flush();
     // Written here rather than by the signal-safe restore, so that a terminal gone by now counts
     // as the failed write it is.
-    const int index = g_restore_index;
-    send({g_restore[index], static_cast<std::size_t>(g_restore_length[index])});
+    const int index = g_hand_back.index;
+    send({g_hand_back.text[index], static_cast<std::size_t>(g_hand_back.length[index])});
   } catch (const IoFailure&) {  // kept in failure_
   }
-  g_active = 0;
-  if (g_have_termios) set_modes(g_original);
+  g_hand_back.active = 0;
+  if (g_hand_back.has_modes) set_modes(g_hand_back.modes, TCSADRAIN);
 }
 
 void Terminal::fail(const char* what, int error) {
@@ -256,10 +292,49 @@ void Terminal::fail(const char* what, int error) {
   throw IoFailure(*failure_);
 }
 
+Terminal::Place Terminal::place() const {
+  if (!g_hand_back.job_control) return Place::foreground;
+  const pid_t group = tcgetpgrp(out_fd_);
+  if (group < 0) return Place::gone;
+  return group == getpgrp() ? Place::foreground : Place::background;
+}
+
+bool Terminal::take_terminal() {
+  switch (place()) {
+    case Place::gone:
+      // The session lost its terminal (its shell died while the game was stopped): as lost as
+      // a read that fails, and no stop can wait for it to come back.
+      fail("use the terminal", errno);
+    case Place::background:
+      // The game can neither draw nor read: it stops as any job that wants its terminal does,
+      // leaving that to the shell, and is resumed by fg. A shell's fg of a job still running
+      // would resume nothing and tell the game nothing. Where the stop cannot happen (ignored,
+      // or an orphaned job, whose stops the kernel drops) the game sleeps until a signal instead
+      // of asking again at once.
+      raise(SIGTTOU);
+      wait_for_signal();
+      return false;
+    case Place::foreground:
+      break;
+  }
+  if (!modes_known_) {
+    modes_known_ = true;
+    termios modes{};
+    if (isatty(out_fd_) && tcgetattr(out_fd_, &modes) == 0) {
+      g_hand_back.modes = own_modes(modes);
+      raw_ = raw_modes(modes);
+      g_hand_back.has_modes = true;
+    }
+  }
+  // TCSADRAIN, not TCSAFLUSH: lines typed before the game started are kept for it.
+  if (g_hand_back.has_modes) set_modes(raw_, TCSADRAIN);
+  g_hand_back.active = 1;
+  return true;
+}
+
 void Terminal::fit_window(bool at_start) {
   winsize size{};
-  const bool known = g_tty_fd >= 0 && ioctl(g_tty_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
-                     size.ws_row > 0;
+  const bool known = ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
   if (!known || (size.ws_col >= screen_cols && size.ws_row >= screen_rows)) {
     if (at_start) {
       encoder_.start_game_screen();
@@ -278,37 +353,29 @@ void Terminal::fit_window(bool at_start) {
 }
 
 bool Terminal::catch_up(bool resumed, bool resized) {
-  if (resumed) {
-    if (!in_foreground()) {
-      // Run in the background (bg), the game can neither draw nor read: it stops as any job that
-      // wants its terminal does, leaving that to the shell, and is resumed by fg. A shell's fg
-      // of a job still running would resume nothing and tell the game nothing.
-      raise(SIGTTOU);
-      return false;
-    }
-    if (g_have_termios) set_modes(g_raw);
-    g_active = 1;
-  }
+  if (resumed && !take_terminal()) return false;
   if (resumed || resized) fit_window(false);
   return true;
 }
 
 void Terminal::prepare_restore() {
-  const int next = g_restore_index ^ 1;
+  const int next = g_hand_back.index ^ 1;
+  char* text = g_hand_back.text[next];
+  constexpr auto capacity = static_cast<int>(HandBack::capacity);
+  int length = 0;
   if (!encoder_.drawing()) {
     // Only the size message is out, and the cursor already stands on a fresh line below it;
     // moving it, or resetting the scroll region (which homes it), would send it to the top.
-    const int length = std::snprintf(g_restore[next], restore_capacity, "\x1b[0m");
-    g_restore_length[next] = std::clamp(length, 0, static_cast<int>(restore_capacity) - 1);
-    g_restore_index = next;
-    return;
+    length = std::snprintf(text, HandBack::capacity, "\x1b[0m");
+  } else {
+    int row = screen_ ? std::max(screen_->last_used_row() + 1, screen_->row()) : 1;
+    row = std::min(row, screen_rows);
+    length = std::snprintf(text, HandBack::capacity, "\x1b[0m\x1b[r\x1b[?25h\x1b[%d;1H", row);
   }
-  int row = screen_ ? std::max(screen_->last_used_row() + 1, screen_->row()) : 1;
-  row = std::min(row, screen_rows);
-  const int length =
-      std::snprintf(g_restore[next], restore_capacity, "\x1b[0m\x1b[r\x1b[?25h\x1b[%d;1H", row);
-  g_restore_length[next] = std::clamp(length, 0, static_cast<int>(restore_capacity) - 1);
-  g_restore_index = next;
+  g_hand_back.length[next] = std::clamp(length, 0, capacity - 1);
+  // The new text is whole before a handler can be sent to it.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_hand_back.index = next;
 }
 
 void Terminal::flush() {
@@ -330,52 +397,31 @@ bool Terminal::wait_for_input() {
   // game screen to come back.
   pollfd input{in_fd_, POLLIN, 0};
   const bool reading = encoder_.drawing();
-  const int ready = ::ppoll(reading ? &input : nullptr, reading ? 1 : 0, nullptr, &g_wait_mask);
+  const int ready = ::ppoll(reading ? &input : nullptr, reading ? 1 : 0, nullptr, &wait_mask_);
   return ready > 0 || (ready < 0 && errno != EINTR && reading);
 }
 
-int Terminal::read_byte() {
-  if (in_pos_ < in_len_) return static_cast<unsigned char>(in_[in_pos_++]);
-  while (!input_ended_) {
-    const bool resumed = take(g_resumed);
-    const bool resized = take(g_resized);
+void Terminal::wait_for_signal() const {
+  ::ppoll(nullptr, 0, nullptr, &wait_mask_);
+}
+
+std::size_t Terminal::fill(char* buffer, std::size_t size) {
+  for (;;) {
+    const bool resumed = take(g_hand_back.resumed);
+    const bool resized = take(g_hand_back.resized);
     if (screen_ && !catch_up(resumed, resized)) continue;  // stopped meanwhile: look again
     flush();
     if (!wait_for_input()) continue;
     // Resumes may interrupt the read too: stopped inside it for reading from the background, the
     // game must not sleep on in it once fg has brought it back.
-    sigset_t held{};
-    sigprocmask(SIG_SETMASK, &g_wait_mask, &held);
-    const ssize_t count = ::read(in_fd_, in_.data(), in_.size());
-    const int read_errno = errno;
-    sigprocmask(SIG_SETMASK, &held, nullptr);
-    errno = read_errno;
-    if (count > 0) {
-      in_len_ = static_cast<std::size_t>(count);
-      in_pos_ = 0;
-      return static_cast<unsigned char>(in_[in_pos_++]);
-    }
-    if (count == 0) {
-      input_ended_ = true;
-    } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
-      fail("read standard input", errno);
-    }
+    const ssize_t count = read_once(in_fd_, buffer, size, wait_mask_);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR && errno != EAGAIN) fail("read standard input", errno);
   }
-  return -1;
 }
 
 Key Terminal::next_key() {
-  for (;;) {
-    const int byte = read_byte();
-    if (byte < 0) return {Key::Kind::end_of_input};
-    const auto key = decoder_.feed(static_cast<unsigned char>(byte));
-    if (!key) continue;
-    if (key->kind == Key::Kind::end_of_input) {
-      input_ended_ = true;  // Ctrl-D: nothing after it is read
-      in_len_ = in_pos_ = 0;
-    }
-    return *key;
-  }
+  return keys_.next_key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
 }
 
 }  // namespace mudfangs

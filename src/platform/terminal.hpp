@@ -1,13 +1,13 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <termios.h>
+
+#include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/ansi_encoder.hpp"
-#include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "platform/fd_io.hpp"
@@ -20,8 +20,9 @@ std::string size_message(int cols, int rows);
 
 // The real terminal: mirrors the screen model through the ANSI encoder, whose buffer is written
 // before each blocking wait, and reads keys. The terminal it draws on (the output descriptor) is
-// put in raw mode, watched for resizes and handed back as it was found on every way out. A
-// failed read or write is thrown as IoFailure and kept for failure().
+// put in raw mode, watched for resizes and handed back as it was found on every way out; a game
+// that is not in the foreground never touches it. A failed read or write is thrown as IoFailure
+// and kept for failure().
 class Terminal final : public Keyboard, private ByteSink {
  public:
   // Without colours, everything shows in the terminal's own (for NO_COLOR).
@@ -30,8 +31,9 @@ class Terminal final : public Keyboard, private ByteSink {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Enters raw mode and registers the restore for every way out. On a window smaller than the
-  // game's screen the size message stands until the window is large enough.
+  // Waits to be in the foreground, enters raw mode and registers the restore for every way out.
+  // On a window smaller than the game's screen the size message stands until the window is large
+  // enough.
   void start(const Screen& screen);
   // Writes what is buffered, then restores the terminal. Safe to call more than once.
   void finish() noexcept;
@@ -43,10 +45,17 @@ class Terminal final : public Keyboard, private ByteSink {
   ScreenListener& display() { return encoder_; }
 
  private:
+  enum class Place { foreground, background, gone };
+
   void send(std::string_view bytes) override;
   [[noreturn]] void fail(const char* what, int error);
-  int read_byte();
+  // Bytes read into the key reader's buffer, 0 at the end of input.
+  std::size_t fill(char* buffer, std::size_t size);
   void flush();
+  Place place() const;
+  // In the foreground: raw mode, true. In the background: stops as a job that wants its
+  // terminal does and gives false, to be asked again. A terminal that is gone is a failure.
+  bool take_terminal();
   // After a resize or a return to the foreground: raw mode again and the screen drawn afresh,
   // or the size message. False when the game found itself in the background and stopped.
   bool catch_up(bool resumed, bool resized);
@@ -55,19 +64,23 @@ class Terminal final : public Keyboard, private ByteSink {
   void fit_window(bool at_start);
   // True when input is ready; false when a signal came first.
   bool wait_for_input();
+  // Sleeps until a signal comes (a resume among them).
+  void wait_for_signal() const;
   void prepare_restore();
 
   int in_fd_;
   int out_fd_;
   const Screen* screen_ = nullptr;
   AnsiEncoder encoder_;
-  std::array<char, 4096> in_{};
-  std::size_t in_len_ = 0;
-  std::size_t in_pos_ = 0;
-  bool input_ended_ = false;
+  KeyReader keys_;
+  termios raw_{};
+  bool modes_known_ = false;  // the terminal's own modes have been read, in the foreground
+  // The mask while waiting for input: the one the game was started with. Outside the wait,
+  // resizes and resumes are held back, so none can slip in between a look at the flags and the
+  // wait.
+  sigset_t wait_mask_{};
   bool output_failed_ = false;
   std::optional<IoFailure> failure_;
-  KeyDecoder decoder_;
 };
 
 }  // namespace mudfangs

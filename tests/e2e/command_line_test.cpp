@@ -1,4 +1,5 @@
 // The command line, the plain mode, the seed and NO_COLOR, through the real executable.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -148,6 +149,30 @@ INSTANTIATE_TEST_SUITE_P(
                     fault("unrecognized option '--colour'"),
                     2}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// What was asked for, to an output that takes none of it: status 1 and one line saying why.
+TEST(CommandLines, HelpAndVersionToAFailingOutputSayWhyWithStatusOne) {
+  struct Output {
+    void (*hand_over)();
+    const char* error;
+  };
+  const Output outputs[] = {{[] {
+                               const int full = open("/dev/full", O_WRONLY);
+                               dup2(full, STDOUT_FILENO);
+                               close(full);
+                             },
+                             "No space left on device"},
+                            {[] { close(STDOUT_FILENO); }, "Bad file descriptor"}};
+  for (const Output& output : outputs) {
+    for (const char* option : {"--help", "--version"}) {
+      const Piped ran = harness::run_piped(
+          {.args = {option}, .stderr_apart = true, .in_child = output.hand_over}, {});
+      EXPECT_TRUE(exited_with(ran.status, 1)) << option << " " << output.error;
+      EXPECT_EQ(ran.errors,
+                std::string("mudfangs: cannot write standard output: ") + output.error + "\n");
+    }
+  }
+}
 
 TEST(UsageError, LeavesTheTerminalUntouched) {
   PtySession game({.args = {"--colour"}});

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -179,6 +181,70 @@ INSTANTIATE_TEST_SUITE_P(Errors, FailingDescriptor,
                                            Failing{"input_a_directory", false, EISDIR},
                                            Failing{"input_not_open", false, EBADF}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The modes handed back at the end, for the modes the terminal had at the start.
+termios modes_after_a_game(const termios& before) {
+  int master = -1;
+  int slave = -1;
+  int in[2] = {-1, -1};
+  termios after{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0 || pipe(in) != 0) return after;
+  tcsetattr(slave, TCSANOW, &before);
+  {
+    Terminal terminal(in[0], slave);
+    Screen screen;
+    terminal.start(screen);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO));
+    terminal.finish();
+  }
+  tcgetattr(slave, &after);
+  for (int fd : {master, slave, in[0], in[1]}) close(fd);
+  return after;
+}
+
+termios line_mode() {
+  termios modes{};
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) tcgetattr(slave, &modes);
+  close(master);
+  close(slave);
+  modes.c_cc[VINTR] = 0x07;  // the user's own Ctrl-G for Ctrl-C
+  modes.c_cc[VERASE] = 0x08;
+  return modes;
+}
+
+TEST(TerminalModes, TheTerminalsOwnLineModeComesBackAsItWas) {
+  termios own = line_mode();
+  own.c_lflag &= ~static_cast<tcflag_t>(ECHOE);  // odd, but the user's
+  own.c_iflag |= IXOFF;
+  const termios after = modes_after_a_game(own);
+  EXPECT_EQ(after.c_lflag, own.c_lflag);
+  EXPECT_EQ(after.c_iflag, own.c_iflag);
+  EXPECT_EQ(after.c_oflag, own.c_oflag);
+  EXPECT_EQ(after.c_cc[VINTR], 0x07);
+}
+
+// Modes that look raw at the start are another program's (a copy of the game playing, one killed
+// with SIGKILL): what comes back is a sane line mode with the terminal's special characters.
+TEST(TerminalModes, RawModesFoundAtTheStartGiveWayToASaneLineMode) {
+  const termios sane = line_mode();
+  termios raw = sane;
+  cfmakeraw(&raw);
+  raw.c_cc[VINTR] = 0x07;
+  raw.c_cc[VERASE] = 0x08;
+  const termios after = modes_after_a_game(raw);
+  for (tcflag_t flag : {ICANON, ECHO, ECHOE, ECHOK, ISIG, IEXTEN}) {
+    EXPECT_TRUE(after.c_lflag & flag) << flag;
+  }
+  EXPECT_TRUE((after.c_iflag & ICRNL) && (after.c_iflag & BRKINT));
+  EXPECT_FALSE(after.c_iflag & (IGNCR | INLCR | ISTRIP));
+  EXPECT_TRUE((after.c_oflag & OPOST) && (after.c_oflag & ONLCR));
+  EXPECT_EQ(after.c_cc[VINTR], 0x07);
+  EXPECT_EQ(after.c_cc[VERASE], 0x08);
+}
 
 struct Wrap {
   int cols;
