@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {

@@ -56,12 +56,12 @@ std::string describe(Key key);
 double draw(int value, int low, int high);
 
 // The real scenes on the virtual console, with a scripted keyboard and random source.
-class Bench {
+class Stage {
  public:
-  explicit Bench(const std::vector<std::string>& lines = {}, const std::vector<double>& draws = {});
+  explicit Stage(const std::vector<std::string>& lines = {}, const std::vector<double>& draws = {});
 
-  Bench& type(const std::vector<std::string>& lines);
-  Bench& draws(const std::vector<double>& values);
+  Stage& type(const std::vector<std::string>& lines);
+  Stage& draws(const std::vector<double>& values);
   GameState& state() { return game.state; }
 
   // Runs from first until the input ends, the program ends, or the scene stop is about to run.
