@@ -7,7 +7,7 @@
 #include "support/stage.hpp"
 #include "world/common_scenes.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 const std::string equip_question = "What would you like to equip? (Hit Enter if nothing)";
@@ -133,4 +133,4 @@ TEST(InventoryScreen, RefusesWhatIsNotOwnedOrAlreadyEquipped) {
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

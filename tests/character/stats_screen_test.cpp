@@ -7,7 +7,7 @@
 #include "support/stage.hpp"
 #include "world/common_scenes.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 struct StatsCase {
@@ -78,4 +78,4 @@ TEST(CapHitPoints, LowersHitPointsToTheLevelsMaximumOnly) {
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -8,7 +8,7 @@
 #include "combat/scene_exit.hpp"
 #include "world/common_scenes.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 double loot(int roll) {
@@ -152,4 +152,4 @@ TEST(EndOfBattle, RestartsTheStepCountAndGoesBackToTheRoom) {
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -3,7 +3,7 @@
 #include "combat/scene_exit.hpp"
 #include "menus/title_menu.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 TEST(DeathScene, RepeatsItsWholeTextOnAnUnexpectedAnswer) {
@@ -31,4 +31,4 @@ TEST(DeathScene, NoEndsWithTheFarewellInLightBlue) {
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -8,7 +8,7 @@
 #include "combat/scene_exit.hpp"
 #include "menus/title_menu.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 const std::string question =
@@ -117,4 +117,4 @@ TEST(DefeatEnding, RepeatsOnlyTheQuestionInRed) {
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

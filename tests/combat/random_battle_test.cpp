@@ -10,7 +10,7 @@
 #include "combat/scene_exit.hpp"
 #include "menus/title_menu.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 // Form A fills the row with its "? "; form B has the period and leaves the "? " to the next row.
@@ -227,4 +227,4 @@ TEST(RandomBattle, ColoursTheTurnAndTheWin) {
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

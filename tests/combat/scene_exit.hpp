@@ -2,7 +2,7 @@
 
 #include "support/stage.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // Runs `first` until it hands control to some other scene, and returns that scene without
 // running it; the empty scene when the program ended or the input ran out.
@@ -16,4 +16,4 @@ inline Scene run_until_leaving(Stage& stage, Scene first) {
   return next;
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

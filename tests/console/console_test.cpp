@@ -12,7 +12,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
+using test::Stage;
 
 TEST(ReadText, EmptyPromptWithQuestionMarkShowsOnlyTheMark) {
   Stage stage({"  n  "});
@@ -95,7 +95,7 @@ TEST(Random, UnitFromBitsStaysBelowOneAtTheExtreme) {
 }
 
 TEST(Random, WholeDrawsCoverTheRangeEvenAtTheExtremes) {
-  testing::ScriptedRandom random;
+  test::ScriptedRandom random;
   const double top = unit_from_bits(std::numeric_limits<std::uint32_t>::max());
   random.add({0.0, top, 0.0, top, 0.5});
   Stage stage;

@@ -10,7 +10,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::describe;
+using test::describe;
 
 TEST(KeyDecoder, BytesInKeysOut) {
   struct Case {

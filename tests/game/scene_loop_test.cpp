@@ -13,7 +13,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
+using test::Stage;
 
 TEST(RunScenes, TheStackStaysFlatOverAHundredThousandScenes) {
   // Alternate the instructions (two scenes) and a no-choice answer (one scene).

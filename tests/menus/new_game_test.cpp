@@ -9,7 +9,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
+using test::Stage;
 
 TEST(NewGame, PageOneIntroducesTheHeroAndWaitsWithAFullStop) {
   Stage stage;

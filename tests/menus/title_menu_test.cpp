@@ -12,7 +12,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
+using test::Stage;
 
 const std::string tildes = std::string(14, ' ') + std::string(34, '~');
 

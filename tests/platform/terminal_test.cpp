@@ -13,7 +13,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::describe;
+using test::describe;
 
 // The terminal driven through pipes: keys in, escape sequences out.
 class TerminalThroughPipes : public ::testing::Test {

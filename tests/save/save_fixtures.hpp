@@ -6,7 +6,7 @@
 
 #include "save/save_text.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // A state as a room of a new game would leave it.
 inline GameState in_room(int room, int level = 1, int hp = 30) {
@@ -60,4 +60,4 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 
 inline const std::string golden_path = std::string(MUDFANGS_TEST_DATA) + "/save/data/known.save";
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -11,10 +11,10 @@
 namespace mudfangs {
 namespace {
 
-using testing::known_state;
+using test::known_state;
 
 TEST(SaveText, AKnownStateIsWrittenAsTheGoldenFile) {
-  EXPECT_EQ(write_save(known_state()), testing::read_file(testing::golden_path));
+  EXPECT_EQ(write_save(known_state()), test::read_file(test::golden_path));
 }
 
 TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
@@ -51,7 +51,7 @@ TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
       [&](GameState& s) { s.attack_damage = 31; },
       [&](GameState& s) { s = all; },
   };
-  const GameState fresh = testing::in_room(1);
+  const GameState fresh = test::in_room(1);
   for (std::size_t i = 0; i < changes.size(); ++i) {
     GameState state = fresh;
     changes[i](state);

@@ -23,11 +23,11 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
-using testing::in_room;
-using testing::known_state;
-using testing::read_file;
-using testing::write_file;
+using test::in_room;
+using test::known_state;
+using test::read_file;
+using test::Stage;
+using test::write_file;
 
 // The text of a save with one line changed (or dropped, for an empty replacement) and the
 // checksum made right again, so that only the change itself can be refused.
@@ -112,7 +112,7 @@ std::vector<BadText> bad_saves() {
 
 // The real scenes on the virtual console, saving into a folder of their own.
 struct Saving {
-  testing::TempFolder home;
+  test::TempFolder home;
   std::string folder = home / "mudfangs";
   FileStore store{folder};
   SavedGame saved{store};
@@ -242,7 +242,7 @@ TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACras
 }
 
 TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
-  testing::TempFolder home;
+  test::TempFolder home;
   FileStore store(home / "mudfangs");
   std::string reason;
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
@@ -257,7 +257,7 @@ TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
 }
 
 TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
-  testing::TempFolder home;
+  test::TempFolder home;
   FileStore store(home / "mudfangs");
   std::string reason;
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);

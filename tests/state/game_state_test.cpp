@@ -7,8 +7,8 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
-using testing::draw;
+using test::draw;
+using test::Stage;
 
 GameState played_state() {
   GameState state;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 std::string describe(Key key) {
   switch (key.kind) {
@@ -106,4 +106,4 @@ std::string Stage::dump() const {
   return out;
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -20,7 +20,7 @@ inline void PrintTo(Scene scene, std::ostream* out) {
 
 }  // namespace mudfangs
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // Types the given lines, each followed by Enter; a '\b' in a line is a Backspace. Then the
 // input ends.
@@ -90,4 +90,4 @@ class Stage {
   std::vector<Scene> trace_;
 };
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -28,4 +28,4 @@ class TempFolder {
   std::string path_;
 };
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -11,10 +11,10 @@
 namespace mudfangs {
 namespace {
 
-using testing::any_state;
-using testing::expect_answers;
-using testing::fresh;
-using testing::RoomStage;
+using test::any_state;
+using test::expect_answers;
+using test::fresh;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 TEST(WeaponsRoom, TheChestIsOpenedBySearchingAndTheMalletTakenOnce) {

@@ -8,7 +8,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
+using test::Stage;
 
 TEST(CommonScenes, CannotMoveIsLightRedWithItsOwnPause) {
   Stage stage;

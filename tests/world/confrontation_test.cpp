@@ -12,7 +12,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::RoomStage;
+using test::RoomStage;
 
 TEST(Confrontation, TheDialogueTheTitleAndThePauseOnAClearedScreen) {
   RoomStage stage;

@@ -11,7 +11,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::RoomStage;
+using test::RoomStage;
 
 struct Way {
   int from;

@@ -13,7 +13,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::RoomStage;
+using test::RoomStage;
 
 TEST(RoomFrame, DescribesInWhiteThenPromptsWithAQuestionMark) {
   RoomStage stage;
@@ -70,7 +70,7 @@ TEST(RoomFrame, AfterAWonBattleTheRoomIsDrawnNormally) {
   stage.state().saber = ItemState::equipped;  // a pudgie falls to two blows of 18
   // The pudgie, the hero's blows and its miss between them, a sword the hero cannot get yet
   // (no dagger), then a fresh encounter_at of 7.
-  stage.draws({0.0, 0.0, 0.0, 0.0, testing::draw(1, 0, 5), testing::draw(7, 5, 9)});
+  stage.draws({0.0, 0.0, 0.0, 0.0, test::draw(1, 0, 5), test::draw(7, 5, 9)});
   stage.play(long_hall, {"n", "", "a", "", "a", ""});
   EXPECT_TRUE(stage.visited(random_battle));
   EXPECT_EQ(stage.trace().back(), Scene(fork));

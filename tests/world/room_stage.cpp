@@ -3,7 +3,7 @@
 #include "state/game_state.hpp"
 #include "world/common_scenes.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 RoomStage::RoomStage() {
   reset_for_new_game(state(), console);
@@ -55,4 +55,4 @@ void expect_answers(const std::vector<Answer>& answers) {
   }
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

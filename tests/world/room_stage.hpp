@@ -6,7 +6,7 @@
 
 #include "support/stage.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // A game just begun (the reset values), with no battle due for a long while.
 class RoomStage : public Stage {
@@ -44,4 +44,4 @@ inline bool any_state(const GameState&) {
   return true;
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

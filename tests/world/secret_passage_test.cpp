@@ -13,7 +13,7 @@
 namespace mudfangs {
 namespace {
 
-using testing::RoomStage;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 struct Candidate {

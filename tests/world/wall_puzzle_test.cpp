@@ -13,8 +13,8 @@
 namespace mudfangs {
 namespace {
 
-using testing::draw;
-using testing::RoomStage;
+using test::draw;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 struct Variant {

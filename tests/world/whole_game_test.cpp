@@ -19,9 +19,9 @@
 namespace mudfangs {
 namespace {
 
-using testing::Stage;
-using testing::draw;
-using testing::RoomStage;
+using test::draw;
+using test::RoomStage;
+using test::Stage;
 
 // What the player types and what the random source gives, written down in the order they are
 // used. A draw of 0 gives the lowest value: a pudgie, the weakest blow, a monster's miss, an
