@@ -16,8 +16,8 @@ TEST(InventoryScreen, WithNothingCarriedAnEmptyAnswerGoesBackAtOnce) {
   Stage stage({""});
   stage.run(inventory_screen, enter_room);
   EXPECT_TRUE(stage.shows(1, {"", "You have:", "", equip_question, ""}));
-  EXPECT_EQ(stage.colour(2, 1), 5);
-  EXPECT_EQ(stage.colour(4, 1), 8);
+  EXPECT_EQ(stage.colour(2, 1), Colour::magenta);
+  EXPECT_EQ(stage.colour(4, 1), Colour::grey);
   EXPECT_EQ(stage.screen().at(4, 54).ch, ' ') << "the question ends in two spaces";
   EXPECT_EQ(stage.cursor(), std::make_pair(5, 1)) << "no message and no pause";
   EXPECT_TRUE(stage.keyboard.exhausted());
@@ -110,7 +110,7 @@ TEST(InventoryScreen, EquipsOneWeaponAtATimeAndTheArmourOnItsOwn) {
     const int message_row = stage.find_row(c.message);
     ASSERT_NE(message_row, 0) << c.answer << "\n" << stage.dump();
     EXPECT_EQ(stage.row(message_row + 1), "Press Enter");
-    EXPECT_EQ(stage.colour(message_row + 1, 1), 8) << "read in the inventory's colour";
+    EXPECT_EQ(stage.colour(message_row + 1, 1), Colour::grey) << "read in the inventory's colour";
     EXPECT_TRUE(items_of(stage.state()) == c.after) << c.answer;
     EXPECT_TRUE(stage.keyboard.exhausted());
   }
@@ -125,9 +125,9 @@ TEST(InventoryScreen, RefusesWhatIsNotOwnedOrAlreadyEquipped) {
     stage.run(inventory_screen, enter_room);
     const int refusal = stage.find_row("You cannot equip that.");
     ASSERT_NE(refusal, 0) << answer << "\n" << stage.dump();
-    EXPECT_EQ(stage.colour(refusal, 1), 8);
+    EXPECT_EQ(stage.colour(refusal, 1), Colour::grey);
     EXPECT_EQ(stage.row(refusal + 1), "Press Enter");
-    EXPECT_EQ(stage.colour(refusal + 1, 1), 7) << "the common pause";
+    EXPECT_EQ(stage.colour(refusal + 1, 1), Colour::white) << "the common pause";
     EXPECT_TRUE(items_of(stage.state()) == carried) << answer;
   }
 }

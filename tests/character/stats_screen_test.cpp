@@ -57,8 +57,8 @@ TEST(StatsScreen, ShowsLevelExperienceAndHitPointsUnderTheCommand) {
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.emplace_back("Press Enter.");
     EXPECT_TRUE(stage.shows(1, expected)) << "level " << c.level;
-    EXPECT_EQ(stage.colour(2, 1), 15) << "the room's colour stays";
-    EXPECT_EQ(stage.colour(5, 1), 7) << "the common pause";
+    EXPECT_EQ(stage.colour(2, 1), Colour::bright_white) << "the room's colour stays";
+    EXPECT_EQ(stage.colour(5, 1), Colour::white) << "the common pause";
     EXPECT_TRUE(stage.keyboard.exhausted());
   }
 }

@@ -30,8 +30,8 @@ TEST(BattleRewards, RaisesSeveralLevelsInOnePassAndLeavesHitPoints) {
   EXPECT_TRUE(stage.shows(1, {"You've reached level 2! max HP = 55", "", "Press Enter.", "",
                               "You've reached level 3! max HP = 90", "", "Press Enter.", "",
                               "You've reached level 4! max HP = 140", "", "Press Enter.", "", ""}));
-  EXPECT_EQ(stage.colour(1, 1), 10);
-  EXPECT_EQ(stage.colour(3, 1), 10) << "the level pause keeps the colour";
+  EXPECT_EQ(stage.colour(1, 1), Colour::light_green);
+  EXPECT_EQ(stage.colour(3, 1), Colour::light_green) << "the level pause keeps the colour";
   EXPECT_EQ(stage.state().level, 4);
   EXPECT_EQ(stage.state().hp, 12);
   EXPECT_EQ(passes(stage), 2) << "a 5 runs the scene again, which finds no new level";
@@ -131,8 +131,8 @@ TEST(BattleRewards, GivesLootOnlyWhenItsConditionHolds) {
       EXPECT_FALSE(stage.keyboard.exhausted()) << "no pause";
     } else {
       EXPECT_TRUE(stage.shows(1, {c.message, "Press Enter"}));
-      EXPECT_EQ(stage.colour(1, 1), 5);
-      EXPECT_EQ(stage.colour(2, 1), 7);
+      EXPECT_EQ(stage.colour(1, 1), Colour::magenta);
+      EXPECT_EQ(stage.colour(2, 1), Colour::white);
       EXPECT_TRUE(stage.keyboard.exhausted());
     }
   }

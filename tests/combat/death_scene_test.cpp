@@ -14,8 +14,8 @@ TEST(DeathScene, RepeatsItsWholeTextOnAnUnexpectedAnswer) {
   EXPECT_TRUE(stage.shows(1, {"You now have-3 hit points left", "", "", "You have died.", "", "",
                               "", "Would you like to play again? (y/n)Y", "", "", "You have died.",
                               "", "", "", "Would you like to play again? (y/n)y"}));
-  EXPECT_EQ(stage.colour(4, 1), 4);
-  EXPECT_EQ(stage.colour(8, 1), 4);
+  EXPECT_EQ(stage.colour(4, 1), Colour::red);
+  EXPECT_EQ(stage.colour(8, 1), Colour::red);
 }
 
 TEST(DeathScene, NoEndsWithTheFarewellInLightBlue) {
@@ -25,7 +25,7 @@ TEST(DeathScene, NoEndsWithTheFarewellInLightBlue) {
   EXPECT_EQ(stage.row(7), "Would you like to play again? (y/n)n");
   EXPECT_TRUE(stage.shows(8, {"", "", ""}));
   EXPECT_NE(stage.row(11).find(": "), std::string::npos) << "a speaker's label";
-  EXPECT_EQ(stage.colour(11, 1), 9);
+  EXPECT_EQ(stage.colour(11, 1), Colour::light_blue);
   EXPECT_EQ(stage.row(12), "");
   EXPECT_EQ(stage.trace().back(), farewell);
 }

@@ -25,10 +25,10 @@ TEST(FinalBattle, WipesTheTauntAndHasNoEmptyLineAfterTheReply) {
                       "Draconis swings his mighty blade for 34 hit points.",
                       "You have 66 hit points remaining.", "", "Press Any Key To Continue"}));
   EXPECT_EQ(stage.find_row("Draconis: It is time you met your match, Snaggy!"), 0);
-  EXPECT_EQ(stage.colour(1, 1), 1);
-  EXPECT_EQ(stage.colour(3, 1), 4);
-  EXPECT_EQ(stage.colour(5, 1), 4);
-  EXPECT_EQ(stage.colour(6, 1), 1);
+  EXPECT_EQ(stage.colour(1, 1), Colour::blue);
+  EXPECT_EQ(stage.colour(3, 1), Colour::red);
+  EXPECT_EQ(stage.colour(5, 1), Colour::red);
+  EXPECT_EQ(stage.colour(6, 1), Colour::blue);
   EXPECT_EQ(stage.state().attack_damage, 32);
 }
 
@@ -92,24 +92,24 @@ TEST(VictoryEnding, EndsTheProgramWithTheEndLines) {
   const RunResult result = stage.run(victory_ending);
   EXPECT_FALSE(result.input_ended) << "no pause";
   EXPECT_EQ(stage.row(1), "Draconis falls to his knees before you.");
-  EXPECT_EQ(stage.colour(1, 1), 8);
-  EXPECT_EQ(stage.colour(2, 1), 5);
+  EXPECT_EQ(stage.colour(1, 1), Colour::grey);
+  EXPECT_EQ(stage.colour(2, 1), Colour::magenta);
   EXPECT_EQ(stage.row(3).substr(0, 11), "          I") << "aligned under the speaker's words";
-  EXPECT_EQ(stage.colour(4, 1), 8);
+  EXPECT_EQ(stage.colour(4, 1), Colour::grey);
   EXPECT_TRUE(stage.shows(7, {"", "", "", "                   ----------THE END----------",
                               "                               (or is it?)"}));
-  EXPECT_EQ(stage.colour(10, 20), 9);
+  EXPECT_EQ(stage.colour(10, 20), Colour::light_blue);
 }
 
 TEST(DefeatEnding, RepeatsOnlyTheQuestionInRed) {
   Stage stage({"Y", "n"});
   stage.run(defeat_ending);
   EXPECT_EQ(stage.row(1).rfind("You let out a blood curdling scream", 0), 0U);
-  EXPECT_EQ(stage.colour(1, 1), 8);
+  EXPECT_EQ(stage.colour(1, 1), Colour::grey);
   EXPECT_TRUE(stage.shows(4, {"", "", "", "", "Would you like to play again? (y/n)Y",
                               "Would you like to play again? (y/n)n", "", "", ""}));
-  EXPECT_EQ(stage.colour(8, 1), 4);
-  EXPECT_EQ(stage.colour(9, 1), 4);
+  EXPECT_EQ(stage.colour(8, 1), Colour::red);
+  EXPECT_EQ(stage.colour(9, 1), Colour::red);
   EXPECT_EQ(stage.trace().back(), farewell);
 
   Stage again({"y"});

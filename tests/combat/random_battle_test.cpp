@@ -210,20 +210,20 @@ TEST(RandomBattle, ColoursTheTurnAndTheWin) {
   Stage first_turn({"", "a"}, {monster(1), draw(5, 5, 14), draw(4, 0, 6)});
   new_hero(first_turn.state());
   run_until_leaving(first_turn, random_battle);
-  EXPECT_EQ(first_turn.colour(1, 1), 1) << "the question";
-  EXPECT_EQ(first_turn.colour(4, 1), 4) << "the hero's hit";
-  EXPECT_EQ(first_turn.colour(6, 1), 4) << "the monster's hit";
-  EXPECT_EQ(first_turn.colour(7, 1), 1) << "the hit points left";
-  EXPECT_EQ(first_turn.colour(9, 1), 7) << "the turn-end pause";
+  EXPECT_EQ(first_turn.colour(1, 1), Colour::blue) << "the question";
+  EXPECT_EQ(first_turn.colour(4, 1), Colour::red) << "the hero's hit";
+  EXPECT_EQ(first_turn.colour(6, 1), Colour::red) << "the monster's hit";
+  EXPECT_EQ(first_turn.colour(7, 1), Colour::blue) << "the hit points left";
+  EXPECT_EQ(first_turn.colour(9, 1), Colour::white) << "the turn-end pause";
 
   Stage stage({"", "a", "", "a", ""},
               {monster(1), draw(14, 5, 14), draw(4, 0, 6), draw(14, 5, 14)});
   new_hero(stage.state());
   run_until_leaving(stage, random_battle);
   ASSERT_EQ(stage.row(6), "You have won the battle!");
-  EXPECT_EQ(stage.colour(6, 1), 5);
-  EXPECT_EQ(stage.colour(8, 1), 5);
-  EXPECT_EQ(stage.colour(10, 1), 5) << "the win pause is not the common one";
+  EXPECT_EQ(stage.colour(6, 1), Colour::magenta);
+  EXPECT_EQ(stage.colour(8, 1), Colour::magenta);
+  EXPECT_EQ(stage.colour(10, 1), Colour::magenta) << "the win pause is not the common one";
 }
 
 }  // namespace

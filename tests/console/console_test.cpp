@@ -19,8 +19,8 @@ TEST(ReadText, EmptyPromptWithQuestionMarkShowsOnlyTheMark) {
   stage.console.set_color(Colour::bright_white);
   EXPECT_EQ(stage.console.read_text("", PromptEnd::question_mark), "n");
   EXPECT_TRUE(stage.shows(1, {"?   n", ""}));
-  EXPECT_EQ(stage.colour(1, 1), 15);
-  EXPECT_EQ(stage.colour(1, 5), 15);  // the echo is in the colour in force
+  EXPECT_EQ(stage.colour(1, 1), Colour::bright_white);
+  EXPECT_EQ(stage.colour(1, 5), Colour::bright_white);  // the echo is in the colour in force
   EXPECT_EQ(stage.cursor(), std::make_pair(2, 1));
 }
 
@@ -37,7 +37,7 @@ TEST(ReadNumber, RefusesUntilANumberComes) {
   EXPECT_TRUE(
       stage.shows(1, {"Which do you choose? abc", "Redo from start", "Which do you choose? 1x",
                       "Redo from start", "Which do you choose?  3"}));
-  EXPECT_EQ(stage.colour(2, 1), 2);
+  EXPECT_EQ(stage.colour(2, 1), Colour::green);
 }
 
 TEST(Pause, IsColourSevenWithoutQuestionMarkAndRefusesACommaToo) {
@@ -45,8 +45,8 @@ TEST(Pause, IsColourSevenWithoutQuestionMarkAndRefusesACommaToo) {
   stage.console.set_color(Colour::light_red);
   stage.console.pause("Press Enter.");
   EXPECT_TRUE(stage.shows(1, {"Press Enter.a,b", "Redo from start", "Press Enter.anything"}));
-  EXPECT_EQ(stage.colour(1, 1), 7);
-  EXPECT_EQ(stage.screen().colour(), 7);
+  EXPECT_EQ(stage.colour(1, 1), Colour::white);
+  EXPECT_EQ(stage.screen().colour(), colour_index(Colour::white));
 }
 
 TEST(ReadText, BackspaceRemovesTheLastCharacterAcrossAWrappedRow) {

@@ -17,11 +17,11 @@ TEST(NewGame, PageOneIntroducesTheHeroAndWaitsWithAFullStop) {
   EXPECT_EQ(stage.row(1).rfind("Your name is Sir Snaggletooth.", 0), 0U);
   for (int row = 1; row <= 3; ++row) {
     EXPECT_FALSE(stage.row(row).empty()) << row;
-    EXPECT_EQ(stage.colour(row, 1), 8) << row;
+    EXPECT_EQ(stage.colour(row, 1), Colour::grey) << row;
   }
   for (int row = 4; row <= 23; ++row) EXPECT_EQ(stage.row(row), "") << row;
   EXPECT_EQ(stage.row(24), "Press Enter to Continue.");
-  EXPECT_EQ(stage.colour(24, 1), 7);
+  EXPECT_EQ(stage.colour(24, 1), Colour::white);
 }
 
 TEST(NewGame, PageTwoTellsTheStoryThenTheLineOnRowTwentyOne) {
@@ -29,12 +29,12 @@ TEST(NewGame, PageTwoTellsTheStoryThenTheLineOnRowTwentyOne) {
   stage.run(new_game);
   for (int row = 1; row <= 19; ++row) {
     EXPECT_FALSE(stage.row(row).empty()) << row << "\n" << stage.dump();
-    EXPECT_EQ(stage.colour(row, 1), 8) << row;
+    EXPECT_EQ(stage.colour(row, 1), Colour::grey) << row;
   }
   EXPECT_TRUE(stage.shows(
       20, {"", "And so our story begins......", "", "", "Press Enter to Continue", ""}));
-  EXPECT_EQ(stage.colour(21, 1), 8);
-  EXPECT_EQ(stage.colour(24, 1), 7);
+  EXPECT_EQ(stage.colour(21, 1), Colour::grey);
+  EXPECT_EQ(stage.colour(24, 1), Colour::white);
   EXPECT_EQ(stage.cursor(), std::make_pair(24, 24));
 }
 

@@ -40,12 +40,16 @@ TEST(TitleMenu, DrawsTheTitleAndMenuInTheirColours) {
   EXPECT_TRUE(stage.shows(14, {"Which do you choose?"}));
   EXPECT_EQ(stage.cursor(), std::make_pair(14, 22));
 
-  struct Colour {
-    int row, col, colour;
+  struct Painted {
+    int row, col;
+    Colour colour;
   };
-  for (Colour c : {Colour{1, 15, 1}, Colour{2, 22, 6}, Colour{3, 18, 6}, Colour{4, 48, 1},
-                   Colour{5, 37, 13}, Colour{6, 40, 13}, Colour{9, 1, 12}, Colour{10, 1, 11},
-                   Colour{11, 1, 10}, Colour{12, 1, 9}, Colour{14, 1, 2}}) {
+  for (Painted c :
+       {Painted{1, 15, Colour::blue}, Painted{2, 22, Colour::brown}, Painted{3, 18, Colour::brown},
+        Painted{4, 48, Colour::blue}, Painted{5, 37, Colour::light_magenta},
+        Painted{6, 40, Colour::light_magenta}, Painted{9, 1, Colour::light_red},
+        Painted{10, 1, Colour::light_cyan}, Painted{11, 1, Colour::light_green},
+        Painted{12, 1, Colour::light_blue}, Painted{14, 1, Colour::green}}) {
     EXPECT_EQ(stage.colour(c.row, c.col), c.colour) << "row " << c.row << " col " << c.col;
   }
   EXPECT_EQ(stage.state().level, 1);  // reset before drawing
@@ -58,7 +62,7 @@ TEST(TitleMenu, NonNumberIsRefusedWithoutRedrawingTheTitle) {
   EXPECT_TRUE(
       stage.shows(14, {"Which do you choose? abc", "Redo from start", "Which do you choose?"}));
   EXPECT_EQ(times_run(stage, title_menu), 1);
-  EXPECT_EQ(stage.colour(15, 1), 2);
+  EXPECT_EQ(stage.colour(15, 1), Colour::green);
 }
 
 TEST(TitleMenu, AnswersThatAreNoChoiceRedrawTheTitleAfterANewReset) {
@@ -116,8 +120,8 @@ TEST(TitleMenu, InstructionsScrollUnderTheMenuThenTheTitleReturns) {
                               "",
                               "Press Enter",
                               ""}));
-  EXPECT_EQ(stage.colour(9, 1), 2);
-  EXPECT_EQ(stage.colour(24, 1), 7);
+  EXPECT_EQ(stage.colour(9, 1), Colour::green);
+  EXPECT_EQ(stage.colour(24, 1), Colour::white);
   EXPECT_EQ(stage.cursor(), std::make_pair(24, 12));
 
   stage.type({""});
@@ -133,8 +137,8 @@ TEST(TitleMenu, ContactScreenThenTheTitleAgain) {
   for (int row = 1; row <= 10; ++row) EXPECT_FALSE(stage.row(row).empty()) << row;
   EXPECT_EQ(stage.row(7), "So anywayz...");
   EXPECT_TRUE(stage.shows(11, {"", "", "Press Enter."}));
-  EXPECT_EQ(stage.colour(1, 1), 9);
-  EXPECT_EQ(stage.colour(13, 1), 7);
+  EXPECT_EQ(stage.colour(1, 1), Colour::light_blue);
+  EXPECT_EQ(stage.colour(13, 1), Colour::white);
 
   stage.type({""});
   stage.run(contact_screen);

@@ -154,7 +154,7 @@ TEST_P(BadSaves, AreToldInOneLineKeptAsTheBadCopyAndTheTitleFollows) {
   EXPECT_FALSE(s.stage.run(start_of_play, title_menu).input_ended);  // on to the title
   EXPECT_TRUE(s.stage.shows(
       1, {"The saved game could not be read: " + GetParam().refusal + ".", "", "Press Enter."}));
-  EXPECT_EQ(s.stage.colour(1, 1), 12);
+  EXPECT_EQ(s.stage.colour(1, 1), Colour::light_red);
   EXPECT_EQ(read_file(s.file(bad_file_name)), GetParam().text);
   EXPECT_FALSE(s.exists(save_file_name));
 }
@@ -278,10 +278,10 @@ TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
           "Sir Snaggletooth is in the long hall, on level 2 with 45 hit points.", "",
           "Continue this game (y/n)? Y", "Redo from start", "Continue this game (y/n)? yes",
           "Redo from start", "Continue this game (y/n)?"}));
-  EXPECT_EQ(s.stage.colour(1, 1), 14);
-  EXPECT_EQ(s.stage.colour(2, 1), 15);
-  EXPECT_EQ(s.stage.colour(4, 1), 2);
-  EXPECT_EQ(s.stage.colour(5, 1), 2);
+  EXPECT_EQ(s.stage.colour(1, 1), Colour::yellow);
+  EXPECT_EQ(s.stage.colour(2, 1), Colour::bright_white);
+  EXPECT_EQ(s.stage.colour(4, 1), Colour::green);
+  EXPECT_EQ(s.stage.colour(5, 1), Colour::green);
 }
 
 TEST(TheQuestion, YesDrawsTheSavedRoomAsIfJustEnteredWithAFreshSeed) {
@@ -363,9 +363,9 @@ TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
   EXPECT_FALSE(stage.run(outside_the_cell, long_hall).input_ended);
   const int row = stage.find_row(notice);
   ASSERT_EQ(row, 4) << stage.dump();  // under the description, above the prompt
-  EXPECT_EQ(stage.colour(row, 1), 12);
+  EXPECT_EQ(stage.colour(row, 1), Colour::light_red);
   EXPECT_TRUE(stage.shows(row + 1, {"? n"}));
-  EXPECT_EQ(stage.colour(row + 1, 1), 15);
+  EXPECT_EQ(stage.colour(row + 1, 1), Colour::bright_white);
 
   stage.type({"s"});
   EXPECT_FALSE(stage.run(long_hall, outside_the_cell).input_ended);

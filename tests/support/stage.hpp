@@ -72,7 +72,9 @@ class Stage {
 
   const Screen& screen() const { return console.screen(); }
   std::string row(int row) const { return screen().text(row); }
-  int colour(int row, int col) const { return screen().at(row, col).colour; }
+  Colour colour(int row, int col) const {
+    return static_cast<Colour>(screen().at(row, col).colour);
+  }
   std::pair<int, int> cursor() const { return {screen().row(), screen().col()}; }
   // The rows from `from` on hold exactly these texts.
   ::testing::AssertionResult shows(int from, const std::vector<std::string>& lines) const;

@@ -16,8 +16,8 @@ TEST(CommonScenes, CannotMoveIsLightRedWithItsOwnPause) {
   stage.console.print_line("? n");
   stage.run(cannot_move);
   EXPECT_TRUE(stage.shows(1, {"? n", "", "You cannot move in that direction", "", "Press Enter"}));
-  EXPECT_EQ(stage.colour(3, 1), 12);
-  EXPECT_EQ(stage.colour(5, 1), 7);
+  EXPECT_EQ(stage.colour(3, 1), Colour::light_red);
+  EXPECT_EQ(stage.colour(5, 1), Colour::white);
 }
 
 TEST(CommonScenes, SearchAndTakeDefaultsUseTheColourInForceThenPause) {
@@ -31,8 +31,8 @@ TEST(CommonScenes, SearchAndTakeDefaultsUseTheColourInForceThenPause) {
     stage.console.set_color(Colour::bright_white);
     stage.run(c.scene, enter_room);
     EXPECT_TRUE(stage.shows(1, {c.line, "Press Enter.", ""}));
-    EXPECT_EQ(stage.colour(1, 1), 15);
-    EXPECT_EQ(stage.colour(2, 1), 7);
+    EXPECT_EQ(stage.colour(1, 1), Colour::bright_white);
+    EXPECT_EQ(stage.colour(2, 1), Colour::white);
   }
 }
 

@@ -23,16 +23,17 @@ TEST(Confrontation, TheDialogueTheTitleAndThePauseOnAClearedScreen) {
 
   struct Speech {
     int row;
-    int colour;
+    Colour colour;
     const char* label;
   };
   for (Speech s :
-       {Speech{1, 11, "Snag: "}, Speech{2, 8, "Draconis turns around."}, Speech{3, 5, "Draconis: "},
-        Speech{4, 5, "          "}, Speech{5, 11, "Snag: "}, Speech{6, 5, "Draconis: "},
-        Speech{7, 5, "          "}, Speech{8, 5, "          "}, Speech{9, 11, "Snag: "},
-        Speech{10, 5, "Draconis: "}}) {
+       {Speech{1, Colour::light_cyan, "Snag: "}, Speech{2, Colour::grey, "Draconis turns around."},
+        Speech{3, Colour::magenta, "Draconis: "}, Speech{4, Colour::magenta, "          "},
+        Speech{5, Colour::light_cyan, "Snag: "}, Speech{6, Colour::magenta, "Draconis: "},
+        Speech{7, Colour::magenta, "          "}, Speech{8, Colour::magenta, "          "},
+        Speech{9, Colour::light_cyan, "Snag: "}, Speech{10, Colour::magenta, "Draconis: "}}) {
     EXPECT_EQ(stage.row(s.row).rfind(s.label, 0), 0U) << stage.dump();
-    if (s.colour == 5) {
+    if (s.colour == Colour::magenta) {
       EXPECT_NE(stage.row(s.row).at(10), ' ') << s.row;  // the text lines up after the label
     }
     EXPECT_EQ(stage.colour(s.row, 1), s.colour) << s.row;
@@ -40,8 +41,8 @@ TEST(Confrontation, TheDialogueTheTitleAndThePauseOnAClearedScreen) {
   EXPECT_EQ(stage.row(1), "Snag: Draconis!");
   EXPECT_TRUE(stage.shows(11, {"", "", "", "Final Battle --    DRACONIS vs SIR SNAGGLETOOTH    --",
                                "Press Enter", ""}));
-  EXPECT_EQ(stage.colour(14, 1), 10);
-  EXPECT_EQ(stage.colour(15, 1), 7);
+  EXPECT_EQ(stage.colour(14, 1), Colour::light_green);
+  EXPECT_EQ(stage.colour(15, 1), Colour::white);
   EXPECT_EQ(stage.cursor(), std::make_pair(15, 12));
   EXPECT_EQ(stage.state().room, 14);
   EXPECT_EQ(stage.state().steps, 4);

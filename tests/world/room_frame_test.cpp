@@ -21,7 +21,7 @@ TEST(RoomFrame, DescribesInWhiteThenPromptsWithAQuestionMark) {
   stage.play(square_room, {});
   EXPECT_TRUE(stage.shows(1, {"You're in a square room with exits to the east and north.", "?"}));
   EXPECT_EQ(stage.cursor(), std::make_pair(2, 3));
-  EXPECT_EQ(stage.colour(1, 1), 15);
+  EXPECT_EQ(stage.colour(1, 1), Colour::bright_white);
   EXPECT_EQ(stage.state().room, 17);
 }
 
@@ -107,7 +107,7 @@ TEST(RoomFrame, HealPotionAddsFiftyAndUsesOnePotion) {
   EXPECT_EQ(stage.answer(), RoomStage::paused({"You use a heal potion."}));
   EXPECT_EQ(stage.state().hp, 54);
   EXPECT_EQ(stage.state().heal_potions, 1);
-  EXPECT_EQ(stage.colour(stage.find_row("You use a heal potion."), 1), 15);
+  EXPECT_EQ(stage.colour(stage.find_row("You use a heal potion."), 1), Colour::bright_white);
 
   RoomStage capped;  // at the maximum already: the potion is used up all the same
   capped.state().hp = 30;

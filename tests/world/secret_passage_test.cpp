@@ -133,7 +133,7 @@ TEST_F(HiddenRoom, TakingTheSaberCollapsesTheRoomForTheRestOfTheGame) {
   EXPECT_EQ(stage.answer(),
             (Lines{"You take the sword.", "You hear a loud rumbling and escape the room",
                    "just as the walls cave in.", "Press Enter"}));
-  EXPECT_EQ(stage.colour(stage.find_row("Press Enter"), 1), 7);
+  EXPECT_EQ(stage.colour(stage.find_row("Press Enter"), 1), Colour::white);
   EXPECT_EQ(stage.state().saber, ItemState::owned);
   EXPECT_TRUE(stage.state().hidden_room_collapsed);
 

@@ -81,13 +81,14 @@ TEST(WallPuzzle, TheRightWordOpensTheDoorAndAnyOtherKills) {
         stage.type({typed});
         const Scene next = stage.play(wall_puzzle, {});
         EXPECT_TRUE(stage.shows(1, puzzle_screen(variant, typed))) << typed;
-        EXPECT_EQ(stage.colour(1, 1), 13);
+        EXPECT_EQ(stage.colour(1, 1), Colour::light_magenta);
         EXPECT_EQ(stage.state().door_unlocked, opens) << typed;
         if (opens) {
           EXPECT_EQ(next, Scene(pause_then_room)) << typed;
           EXPECT_TRUE(stage.shows(8, {"The door swings open", "Press Enter."})) << typed;
-          EXPECT_EQ(stage.colour(7, static_cast<int>(variant.prompt.size()) + 3), 13);  // echo
-          EXPECT_EQ(stage.colour(8, 1), 11);
+          EXPECT_EQ(stage.colour(7, static_cast<int>(variant.prompt.size()) + 3),
+                    Colour::light_magenta);  // echo
+          EXPECT_EQ(stage.colour(8, 1), Colour::light_cyan);
           EXPECT_EQ(stage.play(pause_then_room, {""}), Scene(enter_room)) << typed;
           EXPECT_EQ(stage.trace().back(), Scene(locked_door_room)) << typed;
         } else {
@@ -96,7 +97,7 @@ TEST(WallPuzzle, TheRightWordOpensTheDoorAndAnyOtherKills) {
               stage.shows(8, {"A hole opens in the wall under the ledge and a spear flies out",
                               "soaring into your body and piercing your heart.", ""}))
               << typed;
-          EXPECT_EQ(stage.colour(8, 1), 4);
+          EXPECT_EQ(stage.colour(8, 1), Colour::red);
           EXPECT_EQ(stage.state().room, 20);
         }
       }
