@@ -156,7 +156,7 @@ StoreFailure LocalStorageStore::remove() {
   return storage_failure(storage_remove());
 }
 
-StoreFailure LocalStorageStore::keep_bad() {
+StoreFailure LocalStorageStore::set_aside() {
   return storage_failure(storage_move());
 }
 

@@ -46,7 +46,7 @@ class LocalStorageStore final : public SaveStore {
   Loaded load() override;
   StoreFailure save(std::string_view text) override;
   StoreFailure remove() override;
-  StoreFailure keep_bad() override;
+  StoreFailure set_aside() override;
 };
 
 // The seed the page's address fixes, if any.

@@ -163,7 +163,7 @@ StoreFailure FileStore::remove() {
   return sync_folder();
 }
 
-StoreFailure FileStore::keep_bad() {
+StoreFailure FileStore::set_aside() {
   if (::rename(path(save_file_name).c_str(), path(bad_file_name).c_str()) != 0) {
     return failure_text(errno);
   }

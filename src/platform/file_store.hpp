@@ -31,7 +31,7 @@ class FileStore final : public SaveStore {
   Loaded load() override;
   StoreFailure save(std::string_view text) override;
   StoreFailure remove() override;
-  StoreFailure keep_bad() override;
+  StoreFailure set_aside() override;
 
   std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
 

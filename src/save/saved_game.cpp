@@ -68,11 +68,11 @@ SavedGame::Found SavedGame::start() {
   found.kind = Found::Kind::bad;
   // Kept aside, the bad save is never offered again nor overwritten by the next save. Where it
   // cannot be moved it is left alone: the end of a game never removes what it did not save.
-  static_cast<void>(store_.keep_bad());
+  static_cast<void>(store_.set_aside());
   return found;
 }
 
-void SavedGame::keep(const GameState& state) {
+void SavedGame::save_if_changed(const GameState& state) {
   if (!ours_ || (last_ && *last_ == state)) return;
   write_save(state, text_);
   if (StoreFailure failure = store_.save(text_)) {
@@ -108,8 +108,8 @@ void SavedGame::tell(std::string line) {
   notice_ = std::move(line);
 }
 
-void keep_progress(Game& game) {
-  if (game.saved_game) game.saved_game->keep(game.state);
+void save_progress(Game& game) {
+  if (game.saved_game) game.saved_game->save_if_changed(game.state);
 }
 
 void show_save_notice(Game& game) {

@@ -29,7 +29,7 @@ class SaveStore {
   virtual StoreFailure save(std::string_view text) = 0;
   virtual StoreFailure remove() = 0;
   // Moves the saved game aside, unchanged, as the one bad copy kept for the player to look at.
-  virtual StoreFailure keep_bad() = 0;
+  virtual StoreFailure set_aside() = 0;
 };
 
 }  // namespace mudfangs

@@ -325,7 +325,7 @@ TEST(TheEndOfAGame, LeavesNoSave) {
                                          {"the victory", victory_ending, {}}}) {
     Saving s;
     s.saved.start();
-    s.saved.keep(in_room(3));
+    s.saved.save_if_changed(in_room(3));
     ASSERT_TRUE(s.exists(save_file_name)) << c.name;
     s.stage.state() = in_room(3);
     s.stage.type(c.keys);
@@ -344,7 +344,7 @@ class FullStore final : public SaveStore {
     return "No space left on device";
   }
   StoreFailure remove() override { return std::nullopt; }
-  StoreFailure keep_bad() override { return std::nullopt; }
+  StoreFailure set_aside() override { return std::nullopt; }
 
   std::string text = write_save(in_room(2));
   int attempts = 0;
@@ -378,7 +378,7 @@ TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
 TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   Saving first;
   first.saved.start();
-  first.saved.keep(in_room(2));
+  first.saved.save_if_changed(in_room(2));
   const std::string before = read_file(first.file(save_file_name));
 
   FileStore same_folder(first.folder);
