@@ -348,7 +348,7 @@ int run(const Options& options) {
   }
   // From a file, so that this process is small when it forks: the child's peak counts its size
   // before the exec.
-  const harness::Piped million = harness::run_piped(
+  const harness::PipedResult million = harness::run_piped(
       {.program = options.game}, {.input_file = input, .keep_output = false, .deadline = 3600});
   ::unlink(input);
   if (!million.status) throw std::runtime_error("the million-scene run did not end");

@@ -529,7 +529,7 @@ termios PtySession::settings_now() const {
   return now;
 }
 
-Piped run_piped(const Launch& launch, const Pipes& pipes) {
+PipedResult run_piped(const Launch& launch, const PipeOptions& pipes) {
   const TempFolder home;
   const Exec exec(launch, home.path());
   const bool from_bytes = pipes.input_file.empty() && pipes.input;
@@ -540,7 +540,7 @@ Piped run_piped(const Launch& launch, const Pipes& pipes) {
       (pipes.keep_output && pipe2(out, O_CLOEXEC) != 0) ||
       (launch.stderr_apart && pipe2(err, O_CLOEXEC) != 0))
     fail("pipe");
-  Piped result;
+  PipedResult result;
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) fail("fork");

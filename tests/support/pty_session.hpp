@@ -174,21 +174,21 @@ class PtySession {
 };
 
 // Where a piped child's standard input comes from and where its output goes.
-struct Pipes {
+struct PipeOptions {
   std::optional<std::string> input{};  // written through a pipe; nothing: /dev/null
   std::string input_file{};            // read from this file instead, when named
   bool keep_output = true;             // otherwise standard output goes to /dev/null
   double deadline = deadline_seconds;
 };
 // What became of it.
-struct Piped {
+struct PipedResult {
   std::optional<int> status;  // nothing when the child had not ended by the deadline
   std::string output;         // empty unless kept
   std::string errors;         // its standard error, when the launch keeps it apart
   rusage usage{};             // its own; its peak resident memory counts what it was before exec
   double seconds = 0;
 };
-Piped run_piped(const Launch& launch, const Pipes& pipes = {});
+PipedResult run_piped(const Launch& launch, const PipeOptions& pipes = {});
 
 // Equal in every flag, control character and speed.
 bool same_settings(const termios& a, const termios& b);
