@@ -145,7 +145,7 @@ class StateFolder {
   bool has_save() const { return std::filesystem::exists(path() + "/mudfangs/saved-game"); }
 
  private:
-  harness::TempFolder folder_;
+  test::TempFolder folder_;
   int lock_fd_ = -1;
 };
 

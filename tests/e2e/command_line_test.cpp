@@ -325,7 +325,7 @@ TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
 }
 
 TEST(PlainOnATerminal, OutputToAFileStillShowsTheAnswers) {
-  const harness::TempFolder home;
+  const test::TempFolder home;
   const std::string game = Launch::game_executable();
   int master = -1;
   int slave = -1;

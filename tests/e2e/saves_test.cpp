@@ -56,7 +56,7 @@ class SaveFolder {
   }
 
  private:
-  harness::TempFolder home_;
+  test::TempFolder home_;
 };
 
 void play_to_the_locked_door(PtySession& game, const SaveFolder& folder) {

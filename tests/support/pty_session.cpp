@@ -203,19 +203,6 @@ std::string describe_status(int status) {
   return "status " + std::to_string(status);
 }
 
-TempFolder::TempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/mudfangs-home-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 Emulator::Emulator(Window window) : window_(window), vt_(vterm_new(window.rows, window.cols)) {
   vterm_set_utf8(vt_, 1);
   VTermScreen* screen = vterm_obtain_screen(vt_);
@@ -530,7 +517,7 @@ termios PtySession::settings_now() const {
 }
 
 PipedResult run_piped(const Launch& launch, const PipeOptions& pipes) {
-  const TempFolder home;
+  const test::TempFolder home;
   const Exec exec(launch, home.path());
   const bool from_bytes = pipes.input_file.empty() && pipes.input;
   int in[2] = {-1, -1};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "support/temp_folder.hpp"
 
 namespace mudfangs::harness {
 
@@ -96,19 +97,6 @@ class Emulator {
   bool cursor_visible_ = true;
 };
 
-// A fresh folder under the temporary directory, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // A child on a pseudo-terminal of the launch's size, its output fed into the emulator. Input is
 // typed as raw bytes.
 class PtySession {
@@ -154,7 +142,7 @@ class PtySession {
   void drain();
   bool child_running();
 
-  TempFolder home_;
+  test::TempFolder home_;
   int master_ = -1;
   int slave_ = -1;  // kept open so output written just before the game ends is never lost
   int stderr_fd_ = -1;
