@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "child.hpp"
+#include "probe.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -64,7 +64,7 @@ long long piped(const std::string& game, const std::string& cycle, long cycles) 
   std::string input = into_room;
   for (long i = 0; i < cycles; ++i) input += cycle;
   input += out_of_room;
-  const Usage run = run_piped(under_callgrind(game, log.path), input);
+  const Usage run = probe_piped(under_callgrind(game, log.path), input);
   if (run.status != 0) throw std::runtime_error("the piped game ended with a failure");
   return collected(log.path);
 }
@@ -72,7 +72,7 @@ long long piped(const std::string& game, const std::string& cycle, long cycles) 
 long long typed(const std::string& game, long answers) {
   Temp log("callgrind");
   {
-    PtyChild pty(under_callgrind(game, log.path));
+    ProbedPty pty(under_callgrind(game, log.path));
     if (!pty.wait_for("Which do you choose? ", false, 60000))
       throw std::runtime_error("the game showed no title");
     for (const char* line : {"1\r", "\r", "\r"}) {

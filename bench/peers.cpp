@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "child.hpp"
+#include "probe.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -59,7 +59,7 @@ std::size_t lines_in(const std::string& text) {
 }
 
 double start_up(const Peer& peer) {
-  PtyChild pty(peer.command);
+  ProbedPty pty(peer.command);
   if (!peer.typed_ahead.empty()) pty.type(peer.typed_ahead);
   if (!pty.wait_for(peer.ready, true)) throw std::runtime_error(peer.name + " never got ready");
   const double seconds = seconds_now() - pty.started();
@@ -68,7 +68,7 @@ double start_up(const Peer& peer) {
 }
 
 Usage session(const Peer& peer, long answers) {
-  PtyChild pty(peer.command);
+  ProbedPty pty(peer.command);
   if (!peer.typed_ahead.empty()) pty.type(peer.typed_ahead);
   if (!pty.wait_for(peer.ready, true)) throw std::runtime_error(peer.name + " never got ready");
   for (const std::string& line : peer.into) {
@@ -87,7 +87,7 @@ Usage session(const Peer& peer, long answers) {
 Usage piped(const Peer& peer, long cycles, const std::string& output = {}) {
   std::string input = peer.piped_into;
   for (long i = 0; i < cycles; ++i) input += peer.piped_cycle;
-  return run_piped(peer.command, input, output);
+  return probe_piped(peer.command, input, output);
 }
 
 // The least of a few runs: what the work costs when the shared machine lets it run.
