@@ -52,7 +52,4 @@ void save_progress(Game& game);     // as a room is about to be drawn
 void show_save_notice(Game& game);  // just before the room prompt
 void end_saved_game(Game& game);    // when a game is won, lost or given up
 
-// The short name of each room, by number, for the question that offers to continue.
-std::string_view room_name(int room);
-
 }  // namespace mudfangs
