@@ -13,9 +13,6 @@
 namespace mudfangs {
 namespace {
 
-// A save is a few hundred bytes; anything much larger is no save of this game.
-constexpr std::size_t largest_save = std::size_t{64} * 1024;
-
 std::string failure_text(int error) {
   return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): the game has one thread
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace mudfangs {
+
+// A save is a few hundred bytes; a store refuses to load anything much larger as no save of this
+// game.
+inline constexpr std::size_t largest_save = std::size_t{64} * 1024;
 
 // Why an operation of the store went wrong, in a few words; nothing when it worked.
 using StoreFailure = std::optional<std::string>;
