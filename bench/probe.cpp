@@ -80,7 +80,7 @@ double seconds_now() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-ProbedPty::ProbedPty(const std::vector<std::string>& command) {
+ProbedPty::ProbedPty(const std::vector<std::string>& command) : started_(seconds_now()) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -91,7 +91,6 @@ ProbedPty::ProbedPty(const std::vector<std::string>& command) {
   modes.c_oflag |= OPOST | ONLCR;
   modes.c_cc[VEOF] = 4;
   modes.c_cc[VINTR] = 3;
-  started_ = seconds_now();
   pid_ = forkpty(&master_, nullptr, &modes, &size);
   if (pid_ < 0) fail("forkpty");
   if (pid_ == 0) {
@@ -183,7 +182,7 @@ void ProbedPty::kill() {
 }
 
 Usage probe_piped(const std::vector<std::string>& command, const std::string& input,
-                const std::string& output) {
+                  const std::string& output) {
   const test::TempFolder home;
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) fail("pipe");

@@ -49,19 +49,19 @@ class ProbedPty {
   std::size_t received() const { return received_; }
 
  private:
+  test::TempFolder home_;  // made before the clock starts; the destructor ends the program first
   pid_t pid_ = -1;
   int master_ = -1;
   double started_ = 0;
   std::string seen_;
   std::size_t received_ = 0;
   bool reaped_ = false;
-  test::TempFolder home_;  // outlives the program: the destructor ends it first
 };
 
 // Runs the command with `input` piped into it and standard output to `output` (/dev/null when
 // empty); once it has read everything and waits for more, it is told the input has ended.
 Usage probe_piped(const std::vector<std::string>& command, const std::string& input,
-                const std::string& output = {});
+                  const std::string& output = {});
 
 double seconds_now();
 
