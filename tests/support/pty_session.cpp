@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/numbered_rows.hpp"
+
 namespace mudfangs::harness {
 namespace {
 
@@ -149,16 +151,6 @@ void move_fd(int fd, int target) {
   } else {
     dup2(fd, target);  // the copy does not close on exec
   }
-}
-
-std::string numbered_rows(int rows, const std::function<std::string(int)>& row) {
-  std::string out;
-  for (int r = 1; r <= rows; ++r) {
-    char label[16];
-    std::snprintf(label, sizeof label, "%2d|", r);
-    out += label + row(r) + "\n";
-  }
-  return out;
 }
 
 int colour_index(const VTermColor& colour) {
@@ -311,11 +303,11 @@ std::string Emulator::difference(const Screen& model, bool with_cursor) const {
 }
 
 std::string Emulator::dump() const {
-  return numbered_rows(window_.rows, [this](int r) { return row(r); });
+  return test::numbered_rows(window_.rows, [this](int r) { return row(r); });
 }
 
 std::string model_dump(const Screen& model) {
-  return numbered_rows(screen_rows, [&](int r) { return model.text(r); });
+  return test::numbered_rows(screen_rows, [&](int r) { return model.text(r); });
 }
 
 PtySession::PtySession(const Launch& launch) : screen_(launch.window) {

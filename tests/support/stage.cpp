@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "support/numbered_rows.hpp"
+
 namespace mudfangs::test {
 
 std::string describe(Key key) {
@@ -97,13 +99,7 @@ int Stage::find_row(const std::string& text) const {
 }
 
 std::string Stage::dump() const {
-  std::string out;
-  for (int r = 1; r <= screen_rows; ++r) {
-    char label[8];
-    std::snprintf(label, sizeof label, "%2d|", r);
-    out += label + row(r) + "\n";
-  }
-  return out;
+  return numbered_rows(screen_rows, [this](int r) { return row(r); });
 }
 
 }  // namespace mudfangs::test
