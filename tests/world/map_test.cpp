@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -89,6 +90,19 @@ TEST(Map, EveryWayOutLeadsWhereItShouldAndOnlyMovesCountSteps) {
     }
   }
   EXPECT_EQ(ways_tried, std::size(map));  // and no way on the map without its room
+}
+
+// Each row names its room for the question of a saved game, and every number a saved game can
+// hold has a row: 1 to room_count - 1 but the hidden room and the surface.
+TEST(Map, EveryRoomASaveCanHoldHasItsOwnName) {
+  std::set<std::string_view> names;
+  for (int number = 1; number < room_count; ++number) {
+    if (number == hidden_room_number || number == surface_number) continue;
+    const std::string_view name = room_name(number);
+    EXPECT_TRUE(name.starts_with("the ")) << number << ": " << name;
+    EXPECT_TRUE(names.insert(name).second) << number << ": " << name;
+  }
+  EXPECT_EQ(room_name(room_count), "");
 }
 struct Lock {
   int room;
