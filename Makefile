@@ -1,28 +1,37 @@
 # Thin front door over the CMake presets.
 JOBS ?= $(shell nproc)
 
-.PHONY: play build test deps clean fuzz soak web serve-web bench-web
+.PHONY: play build check test deps clean fuzz soak web serve-web bench bench-smoke bench-web \
+  bench-build deb deb-lint install lint
 
+# Builds the release game if need be and starts it; on a machine without the tools to build it,
+# installs them (as root) or names them.
 play: build
 	./build/release/mudfangs
 
 build:
+	./scripts/ensure-deps --release
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 deps:
 	./scripts/ensure-deps
 
+# The loop for an edit: the debug build and its tests, nothing installed, linted or fuzzed.
+check:
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug
+
 # The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
-# run of each fuzzer, then the tests plainly, the web edition in headless Chromium, and the tests
-# under AddressSanitizer and UBSan.
+# run of each fuzzer, then the tests plainly, each benchmark tool once, the web edition in
+# headless Chromium, and the tests under AddressSanitizer and UBSan.
 test: deps
 	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory deb-lint
 	./fuzz/run all $(FUZZ_SECONDS)
-	cmake --preset debug >/dev/null
-	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug
+	$(MAKE) --no-print-directory check
+	$(MAKE) --no-print-directory bench-smoke
 	$(MAKE) --no-print-directory web
 	node --test tests/web/
 	cmake --preset asan >/dev/null
@@ -62,28 +71,16 @@ soak:
 clean:
 	rm -rf build
 
-.PHONY: bench deb deb-lint install lint
-
-# Every benchmark: the scenes in process, then the real executable through a pseudo-terminal
-# (the preloaded shim needs the dynamically linked twin), its instructions per line under
-# callgrind, and the game beside its peers.
-BENCH := build/bench
-bench:
-	./scripts/ensure-deps valgrind
+# Every benchmark (scripts/bench says which): the scenes in process, then the real executable
+# through a pseudo-terminal, its instructions per line read under callgrind, and the game beside
+# its peers. bench-smoke starts each tool once on a tiny input, to see that all of them still run.
+bench-build: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
-	$(BENCH)/bench/mudfangs_bench
-	$(BENCH)/bench/mudfangs_replay whole_game 0
-	$(BENCH)/bench/mudfangs_replay whole_game 1000000
-	$(BENCH)/bench/mudfangs_replay --record-clock $(BENCH)/won_game.txt
-	$(BENCH)/bench/mudfangs_measure --game $(BENCH)/mudfangs_dynamic \
-	  --script $(BENCH)/won_game.txt --trivial $(BENCH)/bench/mudfangs_trivial_start \
-	  --shim $(BENCH)/bench/libmudfangs_io_events.so
-	$(BENCH)/bench/mudfangs_transcript $(BENCH)/mudfangs_dynamic \
-	  $(BENCH)/bench/libmudfangs_io_events.so $(BENCH)/won_game.txt $(BENCH)/won_game.bytes
-	$(BENCH)/bench/mudfangs_instructions --game $(BENCH)/mudfangs
-	$(BENCH)/bench/mudfangs_peers --game $(BENCH)/mudfangs \
-	  --trivial $(BENCH)/bench/mudfangs_trivial_start
+bench: bench-build
+	./scripts/bench
+bench-smoke: bench-build
+	./scripts/bench --smoke
 
 # A Debian package of the release build, in build/release.
 deb: build
@@ -98,18 +95,26 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install build/release --prefix $(PREFIX)
 
-# clang-format and clang-tidy over the whole tree, with the compile commands of the preset build
-# that compiles each part: PRESET:DIRECTORIES, the directories split by commas.
-LINT_DIRS := $(wildcard src tests bench fuzz)
+# clang-format over the whole tree, and clang-tidy with the compile commands of the preset build
+# that compiles each part: PRESET:DIRECTORIES, the directories split by commas. The browser
+# backend and web/ are checked as the web build compiles them, against Emscripten's own headers,
+# without that build (which needs npm ci first).
 LINT_PARTS := debug:src,tests bench:bench fuzz:fuzz
+EMSCRIPTEN_SYSROOT := /usr/share/emscripten/cache/sysroot
+WEB_LINT_FILES := src/platform/browser.cpp src/platform/web_main.cpp web/soak.cpp
+WEB_LINT_FLAGS := -std=c++20 -fexceptions -Isrc -DMUDFANGS_VERSION='"lint"' \
+  --target=wasm32-unknown-emscripten --sysroot=$(EMSCRIPTEN_SYSROOT) \
+  -isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \
+  -isystem $(EMSCRIPTEN_SYSROOT)/include
 lint: deps
-	find $(LINT_DIRS) \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' -o -name '*.h' \) -print0 \
-	  | xargs -0 clang-format --dry-run --Werror
+	find src tests bench fuzz web \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' -o -name '*.h' \) \
+	  -print0 | xargs -0 clang-format --dry-run --Werror
 	for part in $(LINT_PARTS); do \
 	  preset=$${part%%:*}; dirs=$${part#*:}; \
-	  [ -d "$${dirs%%,*}" ] || continue; \
 	  cmake --preset $$preset >/dev/null || exit 1; \
 	  log=build/lint-$$preset.log; \
 	  run-clang-tidy -quiet -j $(JOBS) -p build/$$preset "^$(CURDIR)/($$(echo $$dirs | tr , '|'))/" \
 	    >$$log 2>&1 || { grep -E 'error:|warning:' $$log | sed 's/\x1b\[[0-9;]*m//g' | sort -u; exit 1; }; \
 	done
+	clang-tidy -quiet $(WEB_LINT_FILES) -- $(WEB_LINT_FLAGS) \
+	  >build/lint-web.log 2>&1 || { grep -E 'error:|warning:' build/lint-web.log | sort -u; exit 1; }

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "child.hpp"
+#include "probe.hpp"
+#include "tool.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -64,7 +65,7 @@ long long piped(const std::string& game, const std::string& cycle, long cycles) 
   std::string input = into_room;
   for (long i = 0; i < cycles; ++i) input += cycle;
   input += out_of_room;
-  const Usage run = run_piped(under_callgrind(game, log.path), input);
+  const Usage run = probe_piped(under_callgrind(game, log.path), input);
   if (run.status != 0) throw std::runtime_error("the piped game ended with a failure");
   return collected(log.path);
 }
@@ -72,7 +73,7 @@ long long piped(const std::string& game, const std::string& cycle, long cycles) 
 long long typed(const std::string& game, long answers) {
   Temp log("callgrind");
   {
-    PtyChild pty(under_callgrind(game, log.path));
+    ProbedPty pty(under_callgrind(game, log.path));
     if (!pty.wait_for("Which do you choose? ", false, 60000))
       throw std::runtime_error("the game showed no title");
     for (const char* line : {"1\r", "\r", "\r"}) {
@@ -115,11 +116,10 @@ int run(const std::string& game, long lines) {
 int main(int argc, char** argv) {
   std::string game;
   long lines = 20000;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    if (name == "--game") game = argv[i + 1];
-    if (name == "--lines") lines = std::atol(argv[i + 1]);
-  }
+  mudfangs::bench::read_flags(argc, argv, [&](std::string_view name, const char* value) {
+    if (name == "--game") game = value;
+    if (name == "--lines") lines = std::atol(value);
+  });
   if (game.empty() || lines < 12) {
     std::fprintf(stderr, "usage: %s --game PATH [--lines N]\n", argv[0]);
     return 2;
@@ -128,10 +128,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mudfangs_instructions: needs valgrind (apt-get install valgrind)\n");
     return 1;
   }
-  try {
-    return mudfangs::bench::run(game, lines);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "mudfangs_instructions: %s\n", error.what());
-    return 1;
-  }
+  return mudfangs::bench::run_tool("mudfangs_instructions",
+                                   [&] { return mudfangs::bench::run(game, lines); });
 }

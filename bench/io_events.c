@@ -1,9 +1,12 @@
-/* Preloaded into the game by mudfangs_measure: before each read of standard input it reports how
-   many write calls and bytes went to standard output since the previous read, on the descriptor
-   named by MUDFANGS_EVENTS_FD, and it can stop the wall clock (below). The game itself reads no
+/* Preloaded into the game by mudfangs_measure: as the game comes to wait for standard input (its
+   ppoll on it, or the read itself where it reads without polling) it reports how many write calls
+   and bytes went to standard output since it last waited, on the descriptor named by
+   MUDFANGS_EVENTS_FD, and it can stop the wall clock (below). The game itself reads no
    environment; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,9 +16,11 @@
 static ssize_t (*real_write)(int, const void*, size_t);
 static int (*real_clock_gettime)(clockid_t, struct timespec*);
 static ssize_t (*real_read)(int, void*, size_t);
+static int (*real_ppoll)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*);
 static int events_fd = -1;
 static unsigned long writes;
 static unsigned long bytes;
+static int reported; /* this wait was reported by its ppoll; its read is not reported again */
 
 __attribute__((constructor)) static void start(void) {
   /* dlsym returns an object pointer; copying it is the portable way to a function pointer. */
@@ -25,6 +30,8 @@ __attribute__((constructor)) static void start(void) {
   memcpy(&real_read, &found, sizeof found);
   found = dlsym(RTLD_NEXT, "clock_gettime");
   memcpy(&real_clock_gettime, &found, sizeof found);
+  found = dlsym(RTLD_NEXT, "ppoll");
+  memcpy(&real_ppoll, &found, sizeof found);
   const char* fd = getenv("MUDFANGS_EVENTS_FD");
   if (fd) events_fd = atoi(fd);
 }
@@ -40,15 +47,31 @@ ssize_t write(int fd, const void* data, size_t size) {
   return written;
 }
 
+static void report(void) {
+  if (events_fd < 0 || reported) return;
+  char line[64];
+  const int length = snprintf(line, sizeof line, "%lu %lu\n", writes, bytes);
+  real_write(events_fd, line, (size_t)length);
+  writes = 0;
+  bytes = 0;
+  reported = 1;
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t* mask) {
+  if (!real_ppoll) start();
+  for (nfds_t i = 0; i < count; ++i) {
+    if (fds[i].fd == STDIN_FILENO && (fds[i].events & POLLIN)) report();
+  }
+  return real_ppoll(fds, count, timeout, mask);
+}
+
 /* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
 ssize_t read(int fd, void* data, size_t size) {
   if (!real_read) start();
-  if (fd == STDIN_FILENO && events_fd >= 0) {
-    char line[64];
-    const int length = snprintf(line, sizeof line, "%lu %lu\n", writes, bytes);
-    real_write(events_fd, line, (size_t)length);
-    writes = 0;
-    bytes = 0;
+  if (fd == STDIN_FILENO) {
+    report();
+    reported = 0;
   }
   return real_read(fd, data, size);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/pty_session.hpp"
+#include "tool.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -145,7 +146,7 @@ class StateFolder {
   bool has_save() const { return std::filesystem::exists(path() + "/mudfangs/saved-game"); }
 
  private:
-  harness::TempFolder folder_;
+  test::TempFolder folder_;
   int lock_fd_ = -1;
 };
 
@@ -348,7 +349,7 @@ int run(const Options& options) {
   }
   // From a file, so that this process is small when it forks: the child's peak counts its size
   // before the exec.
-  const harness::Piped million = harness::run_piped(
+  const harness::PipedResult million = harness::run_piped(
       {.program = options.game}, {.input_file = input, .keep_output = false, .deadline = 3600});
   ::unlink(input);
   if (!million.status) throw std::runtime_error("the million-scene run did not end");
@@ -399,32 +400,20 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
   mudfangs::bench::Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const std::string value = argv[i + 1];
-    if (name == "--game")
-      options.game = value;
-    else if (name == "--trivial")
-      options.trivial = value;
-    else if (name == "--shim")
-      options.shim = value;
-    else if (name == "--start-runs")
-      options.start_runs = std::atoi(value.c_str());
-    else if (name == "--script")
-      options.script = value;
-    else if (name == "--scenes")
-      options.million = std::atol(value.c_str());
-  }
+  mudfangs::bench::read_flags(argc, argv, [&](std::string_view name, const char* value) {
+    if (name == "--game") options.game = value;
+    if (name == "--trivial") options.trivial = value;
+    if (name == "--shim") options.shim = value;
+    if (name == "--start-runs") options.start_runs = std::atoi(value);
+    if (name == "--script") options.script = value;
+    if (name == "--scenes") options.million = std::atol(value);
+  });
   if (options.game.empty() || options.trivial.empty() || options.shim.empty()) {
     std::fprintf(stderr,
                  "usage: %s --game PATH --trivial PATH --shim PATH [--start-runs N] [--scenes N]\n",
                  argv[0]);
     return 2;
   }
-  try {
-    return mudfangs::bench::run(options);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "mudfangs_measure: %s\n", error.what());
-    return 1;
-  }
+  return mudfangs::bench::run_tool("mudfangs_measure",
+                                   [&] { return mudfangs::bench::run(options); });
 }

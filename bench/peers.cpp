@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "child.hpp"
+#include "probe.hpp"
+#include "tool.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -59,7 +60,7 @@ std::size_t lines_in(const std::string& text) {
 }
 
 double start_up(const Peer& peer) {
-  PtyChild pty(peer.command);
+  ProbedPty pty(peer.command);
   if (!peer.typed_ahead.empty()) pty.type(peer.typed_ahead);
   if (!pty.wait_for(peer.ready, true)) throw std::runtime_error(peer.name + " never got ready");
   const double seconds = seconds_now() - pty.started();
@@ -68,7 +69,7 @@ double start_up(const Peer& peer) {
 }
 
 Usage session(const Peer& peer, long answers) {
-  PtyChild pty(peer.command);
+  ProbedPty pty(peer.command);
   if (!peer.typed_ahead.empty()) pty.type(peer.typed_ahead);
   if (!pty.wait_for(peer.ready, true)) throw std::runtime_error(peer.name + " never got ready");
   for (const std::string& line : peer.into) {
@@ -87,7 +88,7 @@ Usage session(const Peer& peer, long answers) {
 Usage piped(const Peer& peer, long cycles, const std::string& output = {}) {
   std::string input = peer.piped_into;
   for (long i = 0; i < cycles; ++i) input += peer.piped_cycle;
-  return run_piped(peer.command, input, output);
+  return probe_piped(peer.command, input, output);
 }
 
 // The least of a few runs: what the work costs when the shared machine lets it run.
@@ -241,9 +242,7 @@ int run(const Options& options) {
 
 int main(int argc, char** argv) {
   mudfangs::bench::Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const char* value = argv[i + 1];
+  mudfangs::bench::read_flags(argc, argv, [&](std::string_view name, const char* value) {
     if (name == "--game") options.game = value;
     if (name == "--before") options.before = value;
     if (name == "--trivial") options.trivial = value;
@@ -252,7 +251,7 @@ int main(int argc, char** argv) {
     if (name == "--lines") options.lines = std::atol(value);
     if (name == "--answers") options.answers = std::atol(value);
     if (name == "--repeats") options.repeats = std::atoi(value);
-  }
+  });
   if (options.game.empty() || options.trivial.empty() || options.start_runs < 1 ||
       options.lines < 100 || options.answers < 1 || options.repeats < 1) {
     std::fprintf(
@@ -262,10 +261,5 @@ int main(int argc, char** argv) {
         argv[0]);
     return 2;
   }
-  try {
-    return mudfangs::bench::run(options);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "mudfangs_peers: %s\n", error.what());
-    return 1;
-  }
+  return mudfangs::bench::run_tool("mudfangs_peers", [&] { return mudfangs::bench::run(options); });
 }

@@ -25,7 +25,7 @@ class MemoryStore final : public SaveStore {
     return {true, std::nullopt};
   }
   StoreFailure remove() override { return std::nullopt; }
-  StoreFailure keep_bad() override { return std::nullopt; }
+  StoreFailure set_aside() override { return std::nullopt; }
 
  private:
   std::string text_;

@@ -13,7 +13,7 @@ namespace {
 
 void run_piece(benchmark::State& bench_state, const Piece& piece, Display display) {
   Rig rig(piece, display);
-  // The first pieces size the buffers (the terminal's output buffer grows to its 64 KiB flush
+  // The first pieces size the buffers that grow (the encoder's own is fixed, sent at its 8 KiB
   // mark); the steady state after them is what counts.
   for (std::uint64_t warm = 0; warm < 20000;) {
     const auto scenes = rig.run();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/pty_session.hpp"
+#include "tool.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -50,10 +51,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s GAME SHIM SCRIPT OUT\n", argv[0]);
     return 2;
   }
-  try {
+  return mudfangs::bench::run_tool("mudfangs_transcript", [&] {
     return mudfangs::bench::run(argv[1], argv[2], argv[3], argv[4]);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "mudfangs_transcript: %s\n", error.what());
-    return 1;
-  }
+  });
 }

@@ -5,6 +5,7 @@
 #include "menus/title_menu.hpp"
 #include "save/saved_game.hpp"
 #include "world/common_scenes.hpp"
+#include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -17,8 +18,9 @@ EM_ASYNC_JS(void, page_play_again, (), { await mudfangs.playAgain(); });
 
 // localStorage throws where the browser refuses it (some private modes, a full quota), even on
 // the first look at window.localStorage, so every call catches and answers with a code:
-// 0 done, 1 storage full, 2 storage unavailable. The keys are mudfangs/saved-game and, for the
-// bad copy, mudfangs/saved-game.bad. (Only == and != here: the formatter splits ===.)
+// 0 done; 1 storage full (a write), or the text changed while it was read (storage_read);
+// 2 storage unavailable. The keys are mudfangs/saved-game and, for the bad copy,
+// mudfangs/saved-game.bad. (Only == and != here: the formatter splits ===.)
 
 // The length of the saved text, -1 when there is none, -2 when storage is unavailable.
 // The text is ASCII, one byte a character.
@@ -125,9 +127,6 @@ Key Browser::next_key() {
 
 namespace {
 
-// A save is a few hundred bytes; anything much larger is no save of this game.
-constexpr int largest_save = 64 * 1024;
-
 constexpr const char* unavailable_text = "the browser's storage is not available";
 
 StoreFailure storage_failure(int code) {
@@ -157,7 +156,8 @@ SaveStore::Loaded LocalStorageStore::load() {
   const int length = storage_length();
   if (length == -1) return {};
   if (length == -2) return {Loaded::Kind::unreadable, unavailable_text};
-  if (length > largest_save) return {Loaded::Kind::unreadable, "it is too large"};
+  if (static_cast<std::size_t>(length) > largest_save)
+    return {Loaded::Kind::unreadable, "it is too large"};
   std::string text(static_cast<std::size_t>(length), '\0');
   switch (storage_read(text.data(), length)) {
     case 0:
@@ -178,7 +178,7 @@ StoreFailure LocalStorageStore::remove() {
   return storage_failure(storage_remove());
 }
 
-StoreFailure LocalStorageStore::keep_bad() {
+StoreFailure LocalStorageStore::set_aside() {
   return storage_failure(storage_move());
 }
 

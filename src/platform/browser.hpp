@@ -47,7 +47,7 @@ class LocalStorageStore final : public SaveStore {
   Loaded load() override;
   Saved save(std::string_view text) override;
   StoreFailure remove() override;
-  StoreFailure keep_bad() override;
+  StoreFailure set_aside() override;
 
  private:
   bool locked_ = false;

@@ -15,9 +15,6 @@
 namespace mudfangs {
 namespace {
 
-// A save is a few hundred bytes; anything much larger is no save of this game.
-constexpr std::size_t largest_save = std::size_t{64} * 1024;
-
 std::string failure_text(int error) {
   return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): the game has one thread
 }
@@ -179,7 +176,7 @@ StoreFailure FileStore::remove() {
   return sync_folder();
 }
 
-StoreFailure FileStore::keep_bad() {
+StoreFailure FileStore::set_aside() {
   if (::rename(path(save_file_name).c_str(), path(bad_file_name).c_str()) != 0) {
     return failure_text(errno);
   }

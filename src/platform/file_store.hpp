@@ -32,7 +32,7 @@ class FileStore final : public SaveStore {
   Loaded load() override;
   Saved save(std::string_view text) override;
   StoreFailure remove() override;
-  StoreFailure keep_bad() override;
+  StoreFailure set_aside() override;
 
   std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "character/levels.hpp"
+#include "world/room_facts.hpp"
 
 namespace mudfangs {
 namespace {
@@ -29,7 +30,7 @@ constexpr int items = 2;  // ItemState::equipped
 
 // The fields of GameState, in its order, under its names.
 constexpr std::array<Field, 28> fields{{
-    {"room", &GameState::room, 1, 21},
+    {"room", &GameState::room, 1, room_count - 1},
     {"level", &GameState::level, 1, highest_level},
     {"hp", &GameState::hp, 1, level_table.back().max_hp},
     {"experience", &GameState::experience, 0, most},
@@ -59,11 +60,6 @@ constexpr std::array<Field, 28> fields{{
     {"passage_found", &GameState::passage_found},
     {"attack_damage", &GameState::attack_damage, 0, most},
 }};
-
-// The rooms whose frame saves: every room but the hidden one (which keeps the number of the room
-// the hero came from) and the surface (which has no frame).
-constexpr int hidden_room = 7;
-constexpr int surface = 14;
 
 constexpr std::string_view checksum_name = "checksum ";
 constexpr std::size_t checksum_digits = 16;
@@ -257,8 +253,8 @@ std::optional<std::string> check_state(const GameState& state) {
     const std::optional<int> value = whole_value(state, field);
     if (value && (*value < field.low || *value > field.high)) return out_of_range(field);
   }
-  if (state.room == hidden_room) return "room is the hidden room";
-  if (state.room == surface) return "room is the surface";
+  if (state.room == hidden_room_number) return "room is the hidden room";
+  if (state.room == surface_number) return "room is the surface";
   if (std::optional<std::string_view> reason = unreachable(state)) return std::string(*reason);
   return std::nullopt;
 }

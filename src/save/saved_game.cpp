@@ -1,41 +1,11 @@
 #include "save/saved_game.hpp"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 #include "game/scene.hpp"
 #include "save/save_text.hpp"
 
 namespace mudfangs {
-namespace {
-
-constexpr std::array<std::string_view, 22> room_names{
-    "",                             // 0
-    "the cell",                     // 1
-    "the passage by the cell",      // 2
-    "the long hall",                // 3
-    "the fork",                     // 4
-    "the dead end",                 // 5
-    "the crawl tunnel",             // 6
-    "the hidden room",              // 7
-    "the bend",                     // 8
-    "the ice hall",                 // 9
-    "the crossroads",               // 10
-    "the lance room",               // 11
-    "the well",                     // 12
-    "the ladder room",              // 13
-    "the surface",                  // 14
-    "the big room",                 // 15
-    "the dining hall",              // 16
-    "the square room",              // 17
-    "the hall of pictures",         // 18
-    "the weapons room",             // 19
-    "the room of the locked door",  // 20
-    "the decorative room",          // 21
-};
-
-}  // namespace
 
 SavedGame::Found SavedGame::start() {
   std::string reason;
@@ -72,11 +42,11 @@ SavedGame::Found SavedGame::start() {
   found.kind = Found::Kind::bad;
   // Kept aside, the bad save is never offered again nor overwritten by the next save. Where it
   // cannot be moved it is left alone: the end of a game never removes what it did not save.
-  if (ours_) static_cast<void>(store_.keep_bad());
+  if (ours_) static_cast<void>(store_.set_aside());
   return found;
 }
 
-void SavedGame::keep(const GameState& state) {
+void SavedGame::save_if_changed(const GameState& state) {
   if (!ours_ || (last_ && *last_ == state)) return;
   write_save(state, text_);
   const SaveStore::Saved saved = store_.save(text_);
@@ -115,8 +85,8 @@ void SavedGame::tell(std::string line) {
   notice_ = std::move(line);
 }
 
-void keep_progress(Game& game) {
-  if (game.saved_game) game.saved_game->keep(game.state);
+void save_progress(Game& game) {
+  if (game.saved_game) game.saved_game->save_if_changed(game.state);
 }
 
 void show_save_notice(Game& game) {
@@ -130,11 +100,6 @@ void show_save_notice(Game& game) {
 
 void end_saved_game(Game& game) {
   if (game.saved_game) game.saved_game->forget();
-}
-
-std::string_view room_name(int room) {
-  if (room < 0 || room >= static_cast<int>(room_names.size())) return "";
-  return room_names[static_cast<std::size_t>(room)];
 }
 
 }  // namespace mudfangs

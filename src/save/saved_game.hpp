@@ -25,7 +25,7 @@ class SavedGame {
   // Claims the store and reads it; a bad save is moved aside as the bad copy.
   Found start();
   // Saves the state unless it is what was saved last.
-  void keep(const GameState& state);
+  void save_if_changed(const GameState& state);
   // The game found at start goes on: it is what the store holds.
   void resume(const GameState& state);
   // The game is over: nothing is left to continue.
@@ -48,11 +48,8 @@ class SavedGame {
 };
 
 // The hooks of the scenes; each does nothing in a game without a saved game.
-void keep_progress(Game& game);     // as a room is about to be drawn
+void save_progress(Game& game);     // as a room is about to be drawn
 void show_save_notice(Game& game);  // just before the room prompt
 void end_saved_game(Game& game);    // when a game is won, lost or given up
-
-// The short name of each room, by number, for the question that offers to continue.
-std::string_view room_name(int room);
 
 }  // namespace mudfangs

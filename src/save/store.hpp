@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace mudfangs {
+
+// A save is a few hundred bytes; a store refuses to load anything much larger as no save of this
+// game.
+inline constexpr std::size_t largest_save = std::size_t{64} * 1024;
 
 // Why an operation of the store went wrong, in a few words; nothing when it worked.
 using StoreFailure = std::optional<std::string>;
@@ -35,7 +40,7 @@ class SaveStore {
   virtual Saved save(std::string_view text) = 0;
   virtual StoreFailure remove() = 0;
   // Moves the saved game aside, unchanged, as the one bad copy kept for the player to look at.
-  virtual StoreFailure keep_bad() = 0;
+  virtual StoreFailure set_aside() = 0;
 };
 
 }  // namespace mudfangs

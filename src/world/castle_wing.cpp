@@ -82,9 +82,11 @@ std::optional<Scene> decorative_room_commands(Game& game, std::string_view comma
 
 constexpr std::array<Room, 7> castle_wing{{
     {.number = 15,
+     .name = "the big room",
      .text = "You enter a big room with exits to the east and west.",
      .exits = {no_way, way(3), no_way, way(16)}},
     {.number = 16,
+     .name = "the dining hall",
      .text = "You come into a dining hall.  Statues and shields hang along the walls.\n"
              "This place must once have been some sort of castle, long ago buried\n"
              "underground and now slowly rotting away.\n"
@@ -94,24 +96,29 @@ constexpr std::array<Room, 7> castle_wing{{
      .exits = {no_way, way(15), stepless_way(20), way(17)},
      .search = "Just some suits of armor by the walls and tables."},
     {.number = 17,
+     .name = "the square room",
      .text = "You're in a square room with exits to the east and north.",
      .exits = {way(18), way(16), no_way, no_way}},
     {.number = 18,
+     .name = "the hall of pictures",
      .text = "You're in fairly narrow hall with pictures of men dressed up in their finest\n"
              "clothes, hanging on the walls all the way down the hall.\n"
              "Some of these men look strangely familiar to you.",
      .exits = {way(19), no_way, way(17), no_way},
      .search = "There is nothing suspicious about anything in here."},
     {.number = 19,
+     .name = "the weapons room",
      .text = "You're in a large rectangular room filled with rusted weapons and armor,\n"
              "none of it of any use to you.  A chest sits in the corner.",
      .exits = {no_way, no_way, way(18), no_way},
      .commands = weapons_room_commands},
     {.number = 20,
+     .name = "the room of the locked door",
      .describe = describe_locked_door_room,
      .exits = {way(16), way(21), no_way, no_way},
      .commands = locked_door_room_commands},
     {.number = 21,
+     .name = "the decorative room",
      .describe = describe_decorative_room,
      .exits = {no_way, no_way, no_way, way(20)},
      .commands = decorative_room_commands},

@@ -67,20 +67,25 @@ std::optional<Scene> ladder_room_commands(Game& /*game*/, std::string_view comma
 
 constexpr std::array<Room, 6> east_tunnels{{
     {.number = 8,
+     .name = "the bend",
      .text = "The tunnel curves up northward and goes back west.",
      .exits = {way(9), no_way, no_way, way(6)}},
     {.number = 9,
+     .name = "the ice hall",
      .describe = describe_ice_hall,
      .exits = {way(10), no_way, way(8), no_way},
      .commands = ice_hall_commands},
     {.number = 10,
+     .name = "the crossroads",
      .text = "There are paths in all four directions.",
      .exits = {way(12), way(13), way(9), way(11)}},
     {.number = 11,
+     .name = "the lance room",
      .describe = describe_lance_room,
      .exits = {no_way, way(10), no_way, no_way},
      .commands = lance_room_commands},
     {.number = 12,
+     .name = "the well",
      .text = "There is water running from a small slit in the roof down into a well.\n"
              "The water looks cool and refreshing, clear to the very bottom.\n"
              "Perhaps you should take a (d)rink to replenish yourself.",
@@ -88,6 +93,7 @@ constexpr std::array<Room, 6> east_tunnels{{
      .commands = well_commands,
      .search = "There is a well of cool, refreshing water here."},
     {.number = 13,
+     .name = "the ladder room",
      .text = "You see a la(d)der leading up to the surface.\nType d to climb up it.",
      .exits = {no_way, no_way, no_way, way(10)},
      .commands = ladder_room_commands},

@@ -107,29 +107,35 @@ std::optional<Scene> dead_end_commands(Game& game, std::string_view command) {
 
 constexpr std::array<Room, 6> lower_tunnels{{
     {.number = 1,
+     .name = "the cell",
      .describe = describe_cell,
      .exits = {no_way, no_way, no_way, way(2)},
      .commands = cell_commands},
     {.number = 2,
+     .name = "the passage by the cell",
      .text = "You come faced to a wall, but to the north is a long, dark passageway.\n"
              "Your cell lies back to the east, and walls stand to the south and the west.\n"
              "The ground is rocky underfoot, and a faint glimmer shows up ahead.",
      .exits = {way(3), no_way, no_way, no_way},
      .commands = outside_the_cell_commands},
     {.number = 3,
+     .name = "the long hall",
      .text = "You start your way down the long, dark hall.\n"
              "Far ahead a light flickers against the stones.\n"
              "To the west the hall opens into a big room.",
      .exits = {way(4), no_way, way(2), way(15)}},
     {.number = 4,
+     .name = "the fork",
      .describe = describe_fork,
      .exits = {no_way, way(6), way(3), way(5)},
      .commands = fork_commands},
     {.number = 5,
+     .name = "the dead end",
      .describe = describe_dead_end,
      .exits = {no_way, way(4), no_way, no_way},
      .commands = dead_end_commands},
     {.number = 6,
+     .name = "the crawl tunnel",
      .text = "You're crawling east through a long tunnel.\n"
              "Behind you, back to the west, lies another room.",
      .exits = {no_way, way(8), no_way, way(4)}},

@@ -57,7 +57,7 @@ Scene room_frame(Game& game, const Room& room) {
   if (!hidden) state.room = room.number;
   console.clear_screen();
   if (state.steps >= state.encounter_at) return random_battle;
-  keep_progress(game);
+  save_progress(game);
   console.set_color(Colour::bright_white);
   if (room.describe) {
     room.describe(game);

@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "game/scene.hpp"
+#include "world/room_facts.hpp"
 
 namespace mudfangs {
-
-inline constexpr int hidden_room_number = 7;
 
 // Where one way out leads; 0 is no way out.
 struct Exit {
@@ -36,6 +35,8 @@ using RoomCommands = std::optional<Scene> (*)(Game& game, std::string_view comma
 // One room, all in one row: what the shared frame draws and how it answers.
 struct Room {
   int number;
+  // How the question that offers to continue a saved game names it: "Sir Snaggletooth is in ...".
+  std::string_view name = {};
   // The description: constant lines split by line breaks, unless describe is set because the
   // text depends on the state.
   std::string_view text = {};

@@ -13,30 +13,42 @@ constexpr std::array<Scene, sizeof...(Number)> scenes_by_number(std::index_seque
   return {room_scene<static_cast<int>(Number)>...};
 }
 
-std::array<Scene, 22> build_room_scenes() {
-  constexpr std::array<Scene, 22> every_number = scenes_by_number(std::make_index_sequence<22>());
-  std::array<Scene, 22> scenes{};
+std::array<Scene, room_count> build_room_scenes() {
+  constexpr std::array<Scene, room_count> every_number =
+      scenes_by_number(std::make_index_sequence<room_count>());
+  std::array<Scene, room_count> scenes{};
   for (std::span<const Room> region : regions()) {
     for (const Room& room : region) {
       scenes[static_cast<std::size_t>(room.number)] =
           every_number[static_cast<std::size_t>(room.number)];
     }
   }
-  scenes[14] = confrontation;
+  scenes[surface_number] = confrontation;
   return scenes;
+}
+
+const Room* find_row(int number) {
+  for (std::span<const Room> region : regions()) {
+    for (const Room& room : region) {
+      if (room.number == number) return &room;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 const Room& room_row(int number) {
-  for (std::span<const Room> region : regions()) {
-    for (const Room& room : region) {
-      if (room.number == number) return room;
-    }
-  }
-  std::abort();  // only the numbers of rows have scenes
+  const Room* row = find_row(number);
+  if (row == nullptr) std::abort();  // only the numbers of rows have scenes
+  return *row;
 }
 
-const std::array<Scene, 22> room_scenes = build_room_scenes();
+std::string_view room_name(int number) {
+  const Room* row = find_row(number);
+  return row == nullptr ? std::string_view{} : row->name;
+}
+
+const std::array<Scene, room_count> room_scenes = build_room_scenes();
 
 }  // namespace mudfangs

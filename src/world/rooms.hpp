@@ -2,8 +2,10 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "game/scene.hpp"
+#include "world/room_facts.hpp"
 #include "world/room_frame.hpp"
 
 namespace mudfangs {
@@ -28,9 +30,12 @@ Scene room_scene(Game& game) {
   return room_frame(game, row);
 }
 
-// The scene of each room, by number, built from the rows; 0 (the title menu) and 7 (the hidden
-// room never stores its number) are empty, and 14 is the surface.
-extern const std::array<Scene, 22> room_scenes;
+// The scene of each room, by number, built from the rows; 0 (the title menu) and the hidden room
+// are empty, and the surface has its own scene.
+extern const std::array<Scene, room_count> room_scenes;
+
+// The name of the room with this number, from its row; empty for a number without one.
+std::string_view room_name(int number);
 
 // The rooms by name, for the scenes and tests that lead to one.
 inline constexpr Scene cell = room_scene<1>;

@@ -2,7 +2,7 @@
 
 #include "state/game_state.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // The start of a new game, without the reset's draws, so a test's scripted draws stay its own.
 inline GameState& new_hero(GameState& state) {
@@ -11,4 +11,4 @@ inline GameState& new_hero(GameState& state) {
   return state;
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

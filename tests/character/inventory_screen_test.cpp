@@ -4,23 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 #include "world/common_scenes.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 const std::string equip_question = "What would you like to equip? (Hit Enter if nothing)";
 
 TEST(InventoryScreen, WithNothingCarriedAnEmptyAnswerGoesBackAtOnce) {
-  Bench bench({""});
-  bench.run(inventory_screen, enter_room);
-  EXPECT_TRUE(bench.shows(1, {"", "You have:", "", equip_question, ""}));
-  EXPECT_EQ(bench.colour(2, 1), 5);
-  EXPECT_EQ(bench.colour(4, 1), 8);
-  EXPECT_EQ(bench.screen().at(4, 54).ch, ' ') << "the question ends in two spaces";
-  EXPECT_EQ(bench.cursor(), std::make_pair(5, 1)) << "no message and no pause";
-  EXPECT_TRUE(bench.keyboard.exhausted());
+  Stage stage({""});
+  stage.run(inventory_screen, enter_room);
+  EXPECT_TRUE(stage.shows(1, {"", "You have:", "", equip_question, ""}));
+  EXPECT_EQ(stage.colour(2, 1), Colour::magenta);
+  EXPECT_EQ(stage.colour(4, 1), Colour::grey);
+  EXPECT_EQ(stage.screen().at(4, 54).ch, ' ') << "the question ends in two spaces";
+  EXPECT_EQ(stage.cursor(), std::make_pair(5, 1)) << "no message and no pause";
+  EXPECT_TRUE(stage.keyboard.exhausted());
 }
 
 TEST(InventoryScreen, ListsEveryItemInItsFixedOrder) {
@@ -60,13 +60,13 @@ TEST(InventoryScreen, ListsEveryItemInItsFixedOrder) {
         "8) leather armor - defense + 5"}},
   };
   for (const Case& c : cases) {
-    Bench bench({""});
-    c.carry(bench.state());
-    bench.run(inventory_screen, enter_room);
+    Stage stage({""});
+    c.carry(stage.state());
+    stage.run(inventory_screen, enter_room);
     std::vector<std::string> expected{"", "You have:"};
     expected.insert(expected.end(), c.list.begin(), c.list.end());
     expected.insert(expected.end(), {"", equip_question});
-    EXPECT_TRUE(bench.shows(1, expected));
+    EXPECT_TRUE(stage.shows(1, expected));
   }
 }
 
@@ -104,33 +104,33 @@ TEST(InventoryScreen, EquipsOneWeaponAtATimeAndTheArmourOnItsOwn) {
       {"8", {n, e, n, n, o}, "You equip your leather armor.", {n, e, n, n, e}},
   };
   for (const Case& c : cases) {
-    Bench bench({c.answer, ""});
-    carry(bench.state(), c.before);
-    bench.run(inventory_screen, enter_room);
-    const int message_row = bench.find_row(c.message);
-    ASSERT_NE(message_row, 0) << c.answer << "\n" << bench.dump();
-    EXPECT_EQ(bench.row(message_row + 1), "Press Enter");
-    EXPECT_EQ(bench.colour(message_row + 1, 1), 8) << "read in the inventory's colour";
-    EXPECT_TRUE(items_of(bench.state()) == c.after) << c.answer;
-    EXPECT_TRUE(bench.keyboard.exhausted());
+    Stage stage({c.answer, ""});
+    carry(stage.state(), c.before);
+    stage.run(inventory_screen, enter_room);
+    const int message_row = stage.find_row(c.message);
+    ASSERT_NE(message_row, 0) << c.answer << "\n" << stage.dump();
+    EXPECT_EQ(stage.row(message_row + 1), "Press Enter");
+    EXPECT_EQ(stage.colour(message_row + 1, 1), Colour::grey) << "read in the inventory's colour";
+    EXPECT_TRUE(items_of(stage.state()) == c.after) << c.answer;
+    EXPECT_TRUE(stage.keyboard.exhausted());
   }
 }
 
 TEST(InventoryScreen, RefusesWhatIsNotOwnedOrAlreadyEquipped) {
   const Items carried{e, o, n, n, e};
   for (const std::string answer : {"3", "8", "6", "9", "1", "2", "5", "7", "10", "11", "a", "A"}) {
-    Bench bench({answer, ""});
-    carry(bench.state(), carried);
-    bench.state().bombs = 3;
-    bench.run(inventory_screen, enter_room);
-    const int refusal = bench.find_row("You cannot equip that.");
-    ASSERT_NE(refusal, 0) << answer << "\n" << bench.dump();
-    EXPECT_EQ(bench.colour(refusal, 1), 8);
-    EXPECT_EQ(bench.row(refusal + 1), "Press Enter");
-    EXPECT_EQ(bench.colour(refusal + 1, 1), 7) << "the common pause";
-    EXPECT_TRUE(items_of(bench.state()) == carried) << answer;
+    Stage stage({answer, ""});
+    carry(stage.state(), carried);
+    stage.state().bombs = 3;
+    stage.run(inventory_screen, enter_room);
+    const int refusal = stage.find_row("You cannot equip that.");
+    ASSERT_NE(refusal, 0) << answer << "\n" << stage.dump();
+    EXPECT_EQ(stage.colour(refusal, 1), Colour::grey);
+    EXPECT_EQ(stage.row(refusal + 1), "Press Enter");
+    EXPECT_EQ(stage.colour(refusal + 1, 1), Colour::white) << "the common pause";
+    EXPECT_TRUE(items_of(stage.state()) == carried) << answer;
   }
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "character/levels.hpp"
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 #include "world/common_scenes.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 struct StatsCase {
@@ -45,21 +45,21 @@ TEST(StatsScreen, ShowsLevelExperienceAndHitPointsUnderTheCommand) {
         "hp = 250 /300"}},
   };
   for (const StatsCase& c : cases) {
-    Bench bench({""});
-    bench.state().level = c.level;
-    bench.state().experience = c.experience;
-    bench.state().hp = c.hp;
-    bench.console.set_color(Colour::bright_white);
-    bench.console.print_line("? a");
-    bench.run(stats_screen, enter_room);
+    Stage stage({""});
+    stage.state().level = c.level;
+    stage.state().experience = c.experience;
+    stage.state().hp = c.hp;
+    stage.console.set_color(Colour::bright_white);
+    stage.console.print_line("? a");
+    stage.run(stats_screen, enter_room);
 
     std::vector<std::string> expected{"? a"};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.emplace_back("Press Enter.");
-    EXPECT_TRUE(bench.shows(1, expected)) << "level " << c.level;
-    EXPECT_EQ(bench.colour(2, 1), 15) << "the room's colour stays";
-    EXPECT_EQ(bench.colour(5, 1), 7) << "the common pause";
-    EXPECT_TRUE(bench.keyboard.exhausted());
+    EXPECT_TRUE(stage.shows(1, expected)) << "level " << c.level;
+    EXPECT_EQ(stage.colour(2, 1), Colour::bright_white) << "the room's colour stays";
+    EXPECT_EQ(stage.colour(5, 1), Colour::white) << "the common pause";
+    EXPECT_TRUE(stage.keyboard.exhausted());
   }
 }
 
@@ -78,4 +78,4 @@ TEST(CapHitPoints, LowersHitPointsToTheLevelsMaximumOnly) {
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

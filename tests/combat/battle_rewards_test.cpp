@@ -8,47 +8,47 @@
 #include "combat/scene_exit.hpp"
 #include "world/common_scenes.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 double loot(int roll) {
   return draw(roll, 0, 5);
 }
 
-int passes(const Bench& bench) {
+int passes(const Stage& stage) {
   int count = 0;
-  for (Scene scene : bench.trace()) count += scene == battle_rewards ? 1 : 0;
+  for (Scene scene : stage.trace()) count += scene == battle_rewards ? 1 : 0;
   return count;
 }
 
 TEST(BattleRewards, RaisesSeveralLevelsInOnePassAndLeavesHitPoints) {
-  Bench bench({"", "", ""}, {loot(5), loot(3)});
-  new_hero(bench.state()).experience = 230;
-  bench.state().hp = 12;
-  bench.state().heal_potions = 5;
-  bench.run(battle_rewards, end_of_battle);
-  EXPECT_TRUE(bench.shows(1, {"You've reached level 2! max HP = 55", "", "Press Enter.", "",
+  Stage stage({"", "", ""}, {loot(5), loot(3)});
+  new_hero(stage.state()).experience = 230;
+  stage.state().hp = 12;
+  stage.state().heal_potions = 5;
+  stage.run(battle_rewards, end_of_battle);
+  EXPECT_TRUE(stage.shows(1, {"You've reached level 2! max HP = 55", "", "Press Enter.", "",
                               "You've reached level 3! max HP = 90", "", "Press Enter.", "",
                               "You've reached level 4! max HP = 140", "", "Press Enter.", "", ""}));
-  EXPECT_EQ(bench.colour(1, 1), 10);
-  EXPECT_EQ(bench.colour(3, 1), 10) << "the level pause keeps the colour";
-  EXPECT_EQ(bench.state().level, 4);
-  EXPECT_EQ(bench.state().hp, 12);
-  EXPECT_EQ(passes(bench), 2) << "a 5 runs the scene again, which finds no new level";
-  EXPECT_TRUE(bench.keyboard.exhausted());
+  EXPECT_EQ(stage.colour(1, 1), Colour::light_green);
+  EXPECT_EQ(stage.colour(3, 1), Colour::light_green) << "the level pause keeps the colour";
+  EXPECT_EQ(stage.state().level, 4);
+  EXPECT_EQ(stage.state().hp, 12);
+  EXPECT_EQ(passes(stage), 2) << "a 5 runs the scene again, which finds no new level";
+  EXPECT_TRUE(stage.keyboard.exhausted());
 }
 
 TEST(BattleRewards, LevelSixIsTheLast) {
-  Bench bench({""}, {loot(3)});
-  new_hero(bench.state()).level = 5;
-  bench.state().experience = 600;
-  bench.state().heal_potions = 5;
-  bench.run(battle_rewards, end_of_battle);
-  EXPECT_TRUE(bench.shows(1, {"You've reached level 6! max HP = 300", "",
+  Stage stage({""}, {loot(3)});
+  new_hero(stage.state()).level = 5;
+  stage.state().experience = 600;
+  stage.state().heal_potions = 5;
+  stage.run(battle_rewards, end_of_battle);
+  EXPECT_TRUE(stage.shows(1, {"You've reached level 6! max HP = 300", "",
                               "This is the highest level you can reach!", "Press Enter.", ""}));
-  EXPECT_EQ(bench.state().level, 6);
+  EXPECT_EQ(stage.state().level, 6);
 
-  Bench master({}, {loot(3)});
+  Stage master({}, {loot(3)});
   new_hero(master.state()).level = 6;
   master.state().experience = 5000;
   master.state().heal_potions = 5;
@@ -120,36 +120,36 @@ TEST(BattleRewards, GivesLootOnlyWhenItsConditionHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bench bench({""}, c.draws);
-    c.carry(new_hero(bench.state()));
-    bench.run(battle_rewards, end_of_battle);
-    EXPECT_TRUE(c.received(bench.state()));
-    EXPECT_EQ(passes(bench), c.passes);
-    EXPECT_EQ(bench.random.left(), 0U);
+    Stage stage({""}, c.draws);
+    c.carry(new_hero(stage.state()));
+    stage.run(battle_rewards, end_of_battle);
+    EXPECT_TRUE(c.received(stage.state()));
+    EXPECT_EQ(passes(stage), c.passes);
+    EXPECT_EQ(stage.random.left(), 0U);
     if (c.message.empty()) {
-      EXPECT_EQ(bench.screen().last_used_row(), 0) << bench.dump();
-      EXPECT_FALSE(bench.keyboard.exhausted()) << "no pause";
+      EXPECT_EQ(stage.screen().last_used_row(), 0) << stage.dump();
+      EXPECT_FALSE(stage.keyboard.exhausted()) << "no pause";
     } else {
-      EXPECT_TRUE(bench.shows(1, {c.message, "Press Enter"}));
-      EXPECT_EQ(bench.colour(1, 1), 5);
-      EXPECT_EQ(bench.colour(2, 1), 7);
-      EXPECT_TRUE(bench.keyboard.exhausted());
+      EXPECT_TRUE(stage.shows(1, {c.message, "Press Enter"}));
+      EXPECT_EQ(stage.colour(1, 1), Colour::magenta);
+      EXPECT_EQ(stage.colour(2, 1), Colour::white);
+      EXPECT_TRUE(stage.keyboard.exhausted());
     }
   }
 }
 
 TEST(EndOfBattle, RestartsTheStepCountAndGoesBackToTheRoom) {
-  Bench bench({}, {draw(9, 5, 9)});
-  bench.state().steps = 7;
-  bench.state().encounter_at = 7;
-  EXPECT_EQ(run_until_leaving(bench, end_of_battle), enter_room);
-  EXPECT_EQ(bench.state().steps, 0);
-  EXPECT_EQ(bench.state().encounter_at, 9);
+  Stage stage({}, {draw(9, 5, 9)});
+  stage.state().steps = 7;
+  stage.state().encounter_at = 7;
+  EXPECT_EQ(run_until_leaving(stage, end_of_battle), enter_room);
+  EXPECT_EQ(stage.state().steps, 0);
+  EXPECT_EQ(stage.state().encounter_at, 9);
 
-  Bench lowest({}, {0.0});
+  Stage lowest({}, {0.0});
   run_until_leaving(lowest, end_of_battle);
   EXPECT_EQ(lowest.state().encounter_at, 5);
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

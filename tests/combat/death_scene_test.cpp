@@ -3,32 +3,32 @@
 #include "combat/scene_exit.hpp"
 #include "menus/title_menu.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 TEST(DeathScene, RepeatsItsWholeTextOnAnUnexpectedAnswer) {
-  Bench bench({"Y", "y"});
-  bench.console.set_color(Colour::blue);
-  bench.console.print_line("You now have-3 hit points left");
-  EXPECT_EQ(run_until_leaving(bench, death_scene), title_menu);
-  EXPECT_TRUE(bench.shows(1, {"You now have-3 hit points left", "", "", "You have died.", "", "",
+  Stage stage({"Y", "y"});
+  stage.console.set_color(Colour::blue);
+  stage.console.print_line("You now have-3 hit points left");
+  EXPECT_EQ(run_until_leaving(stage, death_scene), title_menu);
+  EXPECT_TRUE(stage.shows(1, {"You now have-3 hit points left", "", "", "You have died.", "", "",
                               "", "Would you like to play again? (y/n)Y", "", "", "You have died.",
                               "", "", "", "Would you like to play again? (y/n)y"}));
-  EXPECT_EQ(bench.colour(4, 1), 4);
-  EXPECT_EQ(bench.colour(8, 1), 4);
+  EXPECT_EQ(stage.colour(4, 1), Colour::red);
+  EXPECT_EQ(stage.colour(8, 1), Colour::red);
 }
 
 TEST(DeathScene, NoEndsWithTheFarewellInLightBlue) {
-  Bench bench({"n", "left over"});
-  const RunResult result = bench.run(death_scene);
+  Stage stage({"n", "left over"});
+  const RunResult result = stage.run(death_scene);
   EXPECT_FALSE(result.input_ended) << "the program ends without waiting";
-  EXPECT_EQ(bench.row(7), "Would you like to play again? (y/n)n");
-  EXPECT_TRUE(bench.shows(8, {"", "", ""}));
-  EXPECT_NE(bench.row(11).find(": "), std::string::npos) << "a speaker's label";
-  EXPECT_EQ(bench.colour(11, 1), 9);
-  EXPECT_EQ(bench.row(12), "");
-  EXPECT_EQ(bench.trace().back(), farewell);
+  EXPECT_EQ(stage.row(7), "Would you like to play again? (y/n)n");
+  EXPECT_TRUE(stage.shows(8, {"", "", ""}));
+  EXPECT_NE(stage.row(11).find(": "), std::string::npos) << "a speaker's label";
+  EXPECT_EQ(stage.colour(11, 1), Colour::light_blue);
+  EXPECT_EQ(stage.row(12), "");
+  EXPECT_EQ(stage.trace().back(), farewell);
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -10,7 +10,7 @@
 #include "combat/scene_exit.hpp"
 #include "menus/title_menu.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 namespace {
 
 // Form A fills the row with its "? "; form B has the period and leaves the "? " to the next row.
@@ -187,44 +187,44 @@ TEST(RandomBattle, PlaysEachScenarioByTheRules) {
   };
   for (const BattleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Bench bench(c.lines, c.draws);
-    c.prepare(new_hero(bench.state()));
-    EXPECT_EQ(run_until_leaving(bench, random_battle), c.next);
-    EXPECT_TRUE(bench.shows(1, c.screen));
-    EXPECT_EQ(bench.random.left(), 0U) << "every scripted draw is used";
-    const GameState& s = bench.state();
+    Stage stage(c.lines, c.draws);
+    c.prepare(new_hero(stage.state()));
+    EXPECT_EQ(run_until_leaving(stage, random_battle), c.next);
+    EXPECT_TRUE(stage.shows(1, c.screen));
+    EXPECT_EQ(stage.random.left(), 0U) << "every scripted draw is used";
+    const GameState& s = stage.state();
     EXPECT_EQ((Outcome{s.hp, s.experience, s.bombs, s.heal_potions, s.attack_damage}), c.outcome);
   }
 }
 
 TEST(RandomBattle, TheKeptBlowSurvivesANewGame) {
-  Bench bench;
-  bench.state().attack_damage = 17;
-  reset_for_new_game(bench.state(), bench.console);
-  bench.type({"", "x"}).draws({monster(1), draw(0, 0, 6)});
-  run_until_leaving(bench, random_battle);
-  EXPECT_EQ(bench.row(4), "You hit the PUDGIE for 17 hit points!");
+  Stage stage;
+  stage.state().attack_damage = 17;
+  reset_for_new_game(stage.state(), stage.console);
+  stage.type({"", "x"}).draws({monster(1), draw(0, 0, 6)});
+  run_until_leaving(stage, random_battle);
+  EXPECT_EQ(stage.row(4), "You hit the PUDGIE for 17 hit points!");
 }
 
 TEST(RandomBattle, ColoursTheTurnAndTheWin) {
-  Bench first_turn({"", "a"}, {monster(1), draw(5, 5, 14), draw(4, 0, 6)});
+  Stage first_turn({"", "a"}, {monster(1), draw(5, 5, 14), draw(4, 0, 6)});
   new_hero(first_turn.state());
   run_until_leaving(first_turn, random_battle);
-  EXPECT_EQ(first_turn.colour(1, 1), 1) << "the question";
-  EXPECT_EQ(first_turn.colour(4, 1), 4) << "the hero's hit";
-  EXPECT_EQ(first_turn.colour(6, 1), 4) << "the monster's hit";
-  EXPECT_EQ(first_turn.colour(7, 1), 1) << "the hit points left";
-  EXPECT_EQ(first_turn.colour(9, 1), 7) << "the turn-end pause";
+  EXPECT_EQ(first_turn.colour(1, 1), Colour::blue) << "the question";
+  EXPECT_EQ(first_turn.colour(4, 1), Colour::red) << "the hero's hit";
+  EXPECT_EQ(first_turn.colour(6, 1), Colour::red) << "the monster's hit";
+  EXPECT_EQ(first_turn.colour(7, 1), Colour::blue) << "the hit points left";
+  EXPECT_EQ(first_turn.colour(9, 1), Colour::white) << "the turn-end pause";
 
-  Bench bench({"", "a", "", "a", ""},
+  Stage stage({"", "a", "", "a", ""},
               {monster(1), draw(14, 5, 14), draw(4, 0, 6), draw(14, 5, 14)});
-  new_hero(bench.state());
-  run_until_leaving(bench, random_battle);
-  ASSERT_EQ(bench.row(6), "You have won the battle!");
-  EXPECT_EQ(bench.colour(6, 1), 5);
-  EXPECT_EQ(bench.colour(8, 1), 5);
-  EXPECT_EQ(bench.colour(10, 1), 5) << "the win pause is not the common one";
+  new_hero(stage.state());
+  run_until_leaving(stage, random_battle);
+  ASSERT_EQ(stage.row(6), "You have won the battle!");
+  EXPECT_EQ(stage.colour(6, 1), Colour::magenta);
+  EXPECT_EQ(stage.colour(8, 1), Colour::magenta);
+  EXPECT_EQ(stage.colour(10, 1), Colour::magenta) << "the win pause is not the common one";
 }
 
 }  // namespace
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

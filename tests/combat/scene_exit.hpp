@@ -1,14 +1,14 @@
 #pragma once
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // Runs `first` until it hands control to some other scene, and returns that scene without
 // running it; the empty scene when the program ended or the input ran out.
-inline Scene run_until_leaving(Bench& bench, Scene first) {
+inline Scene run_until_leaving(Stage& stage, Scene first) {
   Scene next;
-  run_scenes(bench.game, first, [&](Scene scene) {
+  run_scenes(stage.game, first, [&](Scene scene) {
     if (scene == first) return true;
     next = scene;
     return false;
@@ -16,4 +16,4 @@ inline Scene run_until_leaving(Bench& bench, Scene first) {
   return next;
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

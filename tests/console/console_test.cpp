@@ -7,83 +7,83 @@
 #include <string>
 #include <vector>
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::Bench;
+using test::Stage;
 
 TEST(ReadText, EmptyPromptWithQuestionMarkShowsOnlyTheMark) {
-  Bench bench({"  n  "});
-  bench.console.set_color(Colour::bright_white);
-  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), "n");
-  EXPECT_TRUE(bench.shows(1, {"?   n", ""}));
-  EXPECT_EQ(bench.colour(1, 1), 15);
-  EXPECT_EQ(bench.colour(1, 5), 15);  // the echo is in the colour in force
-  EXPECT_EQ(bench.cursor(), std::make_pair(2, 1));
+  Stage stage({"  n  "});
+  stage.console.set_color(Colour::bright_white);
+  EXPECT_EQ(stage.console.read_text("", PromptEnd::question_mark), "n");
+  EXPECT_TRUE(stage.shows(1, {"?   n", ""}));
+  EXPECT_EQ(stage.colour(1, 1), Colour::bright_white);
+  EXPECT_EQ(stage.colour(1, 5), Colour::bright_white);  // the echo is in the colour in force
+  EXPECT_EQ(stage.cursor(), std::make_pair(2, 1));
 }
 
 TEST(ReadText, RefusedLineGetsRedoFromStartAndThePromptAgain) {
-  Bench bench({"n,e", "\"n,e\""});
-  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), "n,e");
-  EXPECT_TRUE(bench.shows(1, {"? n,e", "Redo from start", "? \"n,e\""}));
+  Stage stage({"n,e", "\"n,e\""});
+  EXPECT_EQ(stage.console.read_text("", PromptEnd::question_mark), "n,e");
+  EXPECT_TRUE(stage.shows(1, {"? n,e", "Redo from start", "? \"n,e\""}));
 }
 
 TEST(ReadNumber, RefusesUntilANumberComes) {
-  Bench bench({"abc", "1x", " 3 "});
-  bench.console.set_color(Colour::green);
-  EXPECT_EQ(bench.console.read_number("Which do you choose"), 3.0F);
+  Stage stage({"abc", "1x", " 3 "});
+  stage.console.set_color(Colour::green);
+  EXPECT_EQ(stage.console.read_number("Which do you choose"), 3.0F);
   EXPECT_TRUE(
-      bench.shows(1, {"Which do you choose? abc", "Redo from start", "Which do you choose? 1x",
+      stage.shows(1, {"Which do you choose? abc", "Redo from start", "Which do you choose? 1x",
                       "Redo from start", "Which do you choose?  3"}));
-  EXPECT_EQ(bench.colour(2, 1), 2);
+  EXPECT_EQ(stage.colour(2, 1), Colour::green);
 }
 
 TEST(Pause, IsColourSevenWithoutQuestionMarkAndRefusesACommaToo) {
-  Bench bench({"a,b", "anything"});
-  bench.console.set_color(Colour::light_red);
-  bench.console.pause("Press Enter.");
-  EXPECT_TRUE(bench.shows(1, {"Press Enter.a,b", "Redo from start", "Press Enter.anything"}));
-  EXPECT_EQ(bench.colour(1, 1), 7);
-  EXPECT_EQ(bench.screen().colour(), 7);
+  Stage stage({"a,b", "anything"});
+  stage.console.set_color(Colour::light_red);
+  stage.console.pause("Press Enter.");
+  EXPECT_TRUE(stage.shows(1, {"Press Enter.a,b", "Redo from start", "Press Enter.anything"}));
+  EXPECT_EQ(stage.colour(1, 1), Colour::white);
+  EXPECT_EQ(stage.screen().colour(), colour_index(Colour::white));
 }
 
 TEST(ReadText, BackspaceRemovesTheLastCharacterAcrossAWrappedRow) {
   // 79 characters after "? " wrap onto row 2; three Backspaces bring the echo back to row 1.
-  Bench bench({std::string(79, 'x') + "\b\b\b"});
-  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), std::string(76, 'x'));
-  EXPECT_EQ(bench.row(1), "? " + std::string(76, 'x'));
-  EXPECT_EQ(bench.row(2), "");
-  EXPECT_EQ(bench.cursor(), std::make_pair(2, 1));
+  Stage stage({std::string(79, 'x') + "\b\b\b"});
+  EXPECT_EQ(stage.console.read_text("", PromptEnd::question_mark), std::string(76, 'x'));
+  EXPECT_EQ(stage.row(1), "? " + std::string(76, 'x'));
+  EXPECT_EQ(stage.row(2), "");
+  EXPECT_EQ(stage.cursor(), std::make_pair(2, 1));
 }
 
 TEST(ReadText, BackspaceOnAnEmptyLineDoesNothing) {
-  Bench bench({"\b\bn"});
-  EXPECT_EQ(bench.console.read_text("", PromptEnd::question_mark), "n");
-  EXPECT_EQ(bench.row(1), "? n");
+  Stage stage({"\b\bn"});
+  EXPECT_EQ(stage.console.read_text("", PromptEnd::question_mark), "n");
+  EXPECT_EQ(stage.row(1), "? n");
 }
 
 TEST(ReadText, KeepsTheFirst255CharactersOfALongLine) {
-  Bench bench({std::string(1000, 'k') + "tail"});
-  EXPECT_EQ(bench.console.read_text(""), std::string(255, 'k'));
+  Stage stage({std::string(1000, 'k') + "tail"});
+  EXPECT_EQ(stage.console.read_text(""), std::string(255, 'k'));
 }
 
 TEST(ReadText, EndOfInputRaisesInputEnded) {
-  Bench bench;
-  EXPECT_THROW(bench.console.read_text("", PromptEnd::question_mark), InputEnded);
+  Stage stage;
+  EXPECT_THROW(stage.console.read_text("", PromptEnd::question_mark), InputEnded);
 }
 
 TEST(PrintNumber, NumbersInsideALine) {
-  Bench bench;
-  bench.console.print_text("You hit the PUDGIE for");
-  bench.console.print_number(7);
-  bench.console.print_line("hit points!");
-  bench.console.print_text("You now have");
-  bench.console.print_number(-3);
-  bench.console.print_line("hit points left");
+  Stage stage;
+  stage.console.print_text("You hit the PUDGIE for");
+  stage.console.print_number(7);
+  stage.console.print_line("hit points!");
+  stage.console.print_text("You now have");
+  stage.console.print_number(-3);
+  stage.console.print_line("hit points left");
   EXPECT_TRUE(
-      bench.shows(1, {"You hit the PUDGIE for 7 hit points!", "You now have-3 hit points left"}));
+      stage.shows(1, {"You hit the PUDGIE for 7 hit points!", "You now have-3 hit points left"}));
 }
 
 TEST(Random, UnitFromBitsStaysBelowOneAtTheExtreme) {
@@ -95,11 +95,11 @@ TEST(Random, UnitFromBitsStaysBelowOneAtTheExtreme) {
 }
 
 TEST(Random, WholeDrawsCoverTheRangeEvenAtTheExtremes) {
-  testing::ScriptedRandom random;
+  test::ScriptedRandom random;
   const double top = unit_from_bits(std::numeric_limits<std::uint32_t>::max());
   random.add({0.0, top, 0.0, top, 0.5});
-  Bench bench;
-  Console console(bench.keyboard, random);
+  Stage stage;
+  Console console(stage.keyboard, random);
   EXPECT_EQ(console.random_whole(5, 9), 5);
   EXPECT_EQ(console.random_whole(5, 9), 9);
   EXPECT_EQ(console.random_whole(1, 8), 1);

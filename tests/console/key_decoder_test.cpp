@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::describe;
+using test::describe;
 
 TEST(KeyDecoder, BytesInKeysOut) {
   struct Case {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/colour.hpp"
+
 namespace mudfangs {
 namespace {
 
@@ -54,7 +56,7 @@ TEST(Screen, ClearKeepsTheColourAndHomesTheCursor) {
   EXPECT_EQ(screen.row(), 1);
   EXPECT_EQ(screen.col(), 1);
   screen.write("y");
-  EXPECT_EQ(screen.at(1, 1).colour, 12);
+  EXPECT_EQ(screen.at(1, 1).colour, colour_index(Colour::light_red));
 }
 
 TEST(Screen, EraseBackCrossesARowBreak) {

@@ -20,10 +20,6 @@ namespace {
 
 using harness::Launch;
 
-Screen model_of(std::string_view keys) {
-  return model_after(keys).screen;
-}
-
 void non_blocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
@@ -145,11 +141,11 @@ TEST(NonBlockingPipes, PlainLinesWaitForASlowWriterAndASlowReader) {
   for (int i = 0; i < 10; ++i) rest += "4\n\n";
   rest += "3\n";
   const std::string lines = "2\n\n" + rest;
-  const harness::Piped expected = harness::run_piped({}, {.input = lines});
+  const harness::PipedResult expected = harness::run_piped({}, {.input = lines});
   ASSERT_TRUE(expected.status);
   ASSERT_GT(expected.output.size(), 2u * 4096) << "too little to fill the pipe";
 
-  const harness::TempFolder home;
+  const test::TempFolder home;
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   ASSERT_TRUE(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0);

@@ -23,10 +23,11 @@ namespace mudfangs::e2e {
 namespace {
 
 using harness::Launch;
-using harness::Piped;
+using harness::PipedResult;
 
 // The game on pipes, with its standard error kept apart.
-Piped run_game(const std::vector<std::string>& args, const std::optional<std::string>& input) {
+PipedResult run_game(const std::vector<std::string>& args,
+                     const std::optional<std::string>& input) {
   return harness::run_piped({.args = args, .stderr_apart = true}, {.input = input});
 }
 
@@ -61,7 +62,7 @@ class CommandLines : public ::testing::TestWithParam<CommandLine> {};
 
 TEST_P(CommandLines, GiveTheirOutputErrorAndStatus) {
   const CommandLine& line = GetParam();
-  const Piped ran = run_game(line.args, std::nullopt);
+  const PipedResult ran = run_game(line.args, std::nullopt);
   ASSERT_TRUE(ran.status) << "still running";
   EXPECT_TRUE(exited_with(ran.status, line.status)) << *ran.status;
   if (line.out_tail) {
@@ -165,7 +166,7 @@ TEST(CommandLines, HelpAndVersionToAFailingOutputSayWhyWithStatusOne) {
                             {[] { close(STDOUT_FILENO); }, "Bad file descriptor"}};
   for (const Output& output : outputs) {
     for (const char* option : {"--help", "--version"}) {
-      const Piped ran = harness::run_piped(
+      const PipedResult ran = harness::run_piped(
           {.args = {option}, .stderr_apart = true, .in_child = output.hand_over}, {});
       EXPECT_TRUE(exited_with(ran.status, 1)) << option << " " << output.error;
       EXPECT_EQ(ran.errors,
@@ -212,14 +213,14 @@ WonGame won_game() {
           text.substr(first_end + 1)};
 }
 
-Piped run_seeded(std::uint32_t seed, const std::string& lines) {
+PipedResult run_seeded(std::uint32_t seed, const std::string& lines) {
   return run_game({"--seed", std::to_string(seed)}, lines);
 }
 
 TEST(PlainTranscript, TheWonGameUnderItsSeedWritesTheGoldenTranscript) {
   const WonGame game = won_game();
   ASSERT_FALSE(game.lines.empty()) << "no won game in " << data;
-  const Piped ran = run_seeded(game.seed, game.lines);
+  const PipedResult ran = run_seeded(game.seed, game.lines);
   EXPECT_TRUE(exited_with(ran.status, 0));
   EXPECT_EQ(ran.errors, "");
   // On a mismatch: scripts/update-transcript writes it anew, to be read before it is committed.
@@ -232,9 +233,9 @@ TEST(PlainTranscript, TheWonGameUnderItsSeedWritesTheGoldenTranscript) {
 
 TEST(Seed, TheSameSeedAndLinesGiveTheSameGameAndAnotherSeedAnother) {
   const WonGame game = won_game();
-  const Piped first = run_seeded(game.seed, game.lines);
-  const Piped again = run_seeded(game.seed, game.lines);
-  const Piped other = run_seeded(game.seed + 1, game.lines);
+  const PipedResult first = run_seeded(game.seed, game.lines);
+  const PipedResult again = run_seeded(game.seed, game.lines);
+  const PipedResult other = run_seeded(game.seed + 1, game.lines);
   ASSERT_TRUE(first.status && again.status && other.status);
   EXPECT_EQ(first.output, again.output);
   EXPECT_NE(first.output, other.output);
@@ -349,7 +350,7 @@ TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
 }
 
 TEST(PlainOnATerminal, OutputToAFileStillShowsTheAnswers) {
-  const harness::TempFolder home;
+  const test::TempFolder home;
   const std::string game = Launch::game_executable();
   int master = -1;
   int slave = -1;

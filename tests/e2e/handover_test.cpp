@@ -18,10 +18,6 @@
 namespace mudfangs::e2e {
 namespace {
 
-Screen model_of(std::string_view keys) {
-  return model_after(keys).screen;
-}
-
 // Ends with exit status code and exactly this one line on standard error.
 void expect_failure(PtySession& game, int code, const std::string& line) {
   const std::optional<int> status = game.wait_exit();

@@ -59,8 +59,9 @@ TEST(Harness, APipedChildGetsAllItsInputWhetherItsOutputIsKeptOrNot) {
   std::string lines;
   for (int line = 0; line < 100000; ++line) lines += "k\n";
   for (bool keep_output : {true, false}) {
-    const harness::Piped run = harness::run_piped(shell("n=$(wc -l); echo $n; [ $n -eq 100000 ]"),
-                                                  {.input = lines, .keep_output = keep_output});
+    const harness::PipedResult run =
+        harness::run_piped(shell("n=$(wc -l); echo $n; [ $n -eq 100000 ]"),
+                           {.input = lines, .keep_output = keep_output});
     ASSERT_TRUE(run.status) << keep_output;
     EXPECT_EQ(describe_status(*run.status), "exit 0") << keep_output;
     EXPECT_EQ(run.output, keep_output ? "100000\n" : "");

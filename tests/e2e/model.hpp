@@ -24,6 +24,10 @@ struct Model {
   bool program_ended = false;  // a scene ended the program, rather than the keys running out
 };
 Model model_after(std::string_view keys);
+// Its screen alone.
+inline Screen model_of(std::string_view keys) {
+  return model_after(keys).screen;
+}
 
 // The emulated terminal shows the model (and, if asked, its cursor); the failure shows both.
 ::testing::AssertionResult matches(const Emulator& screen, const Screen& model,

@@ -27,7 +27,7 @@ class PipedInput : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(PipedInput, EndsWithStatusZeroAndItsOutputReplaysAsTheModel) {
   // The full screen, asked for, into a pipe.
-  const harness::Piped run =
+  const harness::PipedResult run =
       harness::run_piped({.args = {"--screen"}}, {.input = GetParam().input});
   ASSERT_TRUE(run.status);
   EXPECT_TRUE(WIFEXITED(*run.status) && WEXITSTATUS(*run.status) == 0);

@@ -12,10 +12,6 @@
 namespace mudfangs::e2e {
 namespace {
 
-Screen model_of(std::string_view keys) {
-  return model_after(keys).screen;
-}
-
 // The emulator shows these rows and nothing else, the cursor on the row after them.
 ::testing::AssertionResult shows_only(const Emulator& screen,
                                       const std::vector<std::string>& rows) {

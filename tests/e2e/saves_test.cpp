@@ -58,7 +58,7 @@ class SaveFolder {
   }
 
  private:
-  harness::TempFolder home_;
+  test::TempFolder home_;
 };
 
 void play_to_the_locked_door(PtySession& game, const SaveFolder& folder) {
@@ -167,7 +167,7 @@ TEST(ThePlainMode, AsksTheSameQuestionAsLines) {
   Launch plain = folder.launch();
   plain.args = {"--plain"};
   ASSERT_TRUE(harness::run_piped(plain, {.input = "1\n\n\nx\n\nt\n\nw\n"}).status);
-  const harness::Piped again = harness::run_piped(plain, {.input = "Y\nn\n3\n"});
+  const harness::PipedResult again = harness::run_piped(plain, {.input = "Y\nn\n3\n"});
   EXPECT_EQ(again.output.substr(0, again.output.find('~')),
             "A saved game was found.\n"
             "Sir Snaggletooth is in the passage by the cell, on level 1 with 30 hit points.\n"

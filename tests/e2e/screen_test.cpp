@@ -8,10 +8,6 @@
 namespace mudfangs::e2e {
 namespace {
 
-Screen model_of(std::string_view keys) {
-  return model_after(keys).screen;
-}
-
 TEST(Title, ShowsEveryRowColourAndTheCursorAsTheModelHasThem) {
   PtySession game;
   ASSERT_TRUE(wait_for_model(game, model_of("")));

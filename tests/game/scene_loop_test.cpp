@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "menus/title_menu.hpp"
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::Bench;
+using test::Stage;
 
 TEST(RunScenes, TheStackStaysFlatOverAHundredThousandScenes) {
   // Alternate the instructions (two scenes) and a no-choice answer (one scene).
@@ -21,10 +21,10 @@ TEST(RunScenes, TheStackStaysFlatOverAHundredThousandScenes) {
   for (int i = 0; i < 40000; ++i) {
     lines.insert(lines.end(), {"2", "", "0"});
   }
-  Bench bench(lines);
+  Stage stage(lines);
   std::uintptr_t lowest = UINTPTR_MAX;
   std::uintptr_t highest = 0;
-  const RunResult result = run_scenes(bench.game, title_menu, [&](Scene) {
+  const RunResult result = run_scenes(stage.game, title_menu, [&](Scene) {
     const char marker = 0;
     const auto here = reinterpret_cast<std::uintptr_t>(&marker);
     lowest = std::min(lowest, here);
@@ -41,11 +41,11 @@ Scene ends_at_once(Game&) {
 }
 
 TEST(RunScenes, EndProgramStopsTheLoopWithoutReadingMore) {
-  Bench bench({"left unread"});
-  const RunResult result = bench.run(ends_at_once);
+  Stage stage({"left unread"});
+  const RunResult result = stage.run(ends_at_once);
   EXPECT_FALSE(result.input_ended);
   EXPECT_EQ(result.scenes, 1U);
-  EXPECT_FALSE(bench.keyboard.exhausted());
+  EXPECT_FALSE(stage.keyboard.exhausted());
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "menus/new_game.hpp"
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 #include "world/common_scenes.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::Bench;
+using test::Stage;
 
 const std::string tildes = std::string(14, ' ') + std::string(34, '~');
 
@@ -23,75 +23,79 @@ const std::vector<std::string> menu_lines{
     "1) Start a New Game", "2) Instructions", "3) Quit", "4) Contact Info", "",
 };
 
-long times_run(const Bench& bench, Scene scene) {
-  return std::count(bench.trace().begin(), bench.trace().end(), scene);
+long times_run(const Stage& stage, Scene scene) {
+  return std::count(stage.trace().begin(), stage.trace().end(), scene);
 }
 
 TEST(TitleMenu, DrawsTheTitleAndMenuInTheirColours) {
-  Bench bench;
-  bench.run(title_menu);
-  EXPECT_TRUE(bench.shows(1, {tildes, std::string(21, ' ') + "Sir Snaggletooth in:",
+  Stage stage;
+  stage.run(title_menu);
+  EXPECT_TRUE(stage.shows(1, {tildes, std::string(21, ' ') + "Sir Snaggletooth in:",
                               std::string(17, ' ') + "The Escape From Mudfangs", tildes,
                               std::string(36, ' ') + "Created By: ~Fenlight Inc."}));
-  EXPECT_EQ(bench.row(6).substr(0, 40), std::string(39, ' ') + bench.row(6)[39]);
-  EXPECT_NE(bench.row(6)[39], ' ');  // the notice starts after 39 spaces
-  EXPECT_TRUE(bench.shows(7, {"", ""}));
-  EXPECT_TRUE(bench.shows(9, menu_lines));
-  EXPECT_TRUE(bench.shows(14, {"Which do you choose?"}));
-  EXPECT_EQ(bench.cursor(), std::make_pair(14, 22));
+  EXPECT_EQ(stage.row(6).substr(0, 40), std::string(39, ' ') + stage.row(6)[39]);
+  EXPECT_NE(stage.row(6)[39], ' ');  // the notice starts after 39 spaces
+  EXPECT_TRUE(stage.shows(7, {"", ""}));
+  EXPECT_TRUE(stage.shows(9, menu_lines));
+  EXPECT_TRUE(stage.shows(14, {"Which do you choose?"}));
+  EXPECT_EQ(stage.cursor(), std::make_pair(14, 22));
 
-  struct Colour {
-    int row, col, colour;
+  struct Painted {
+    int row, col;
+    Colour colour;
   };
-  for (Colour c : {Colour{1, 15, 1}, Colour{2, 22, 6}, Colour{3, 18, 6}, Colour{4, 48, 1},
-                   Colour{5, 37, 13}, Colour{6, 40, 13}, Colour{9, 1, 12}, Colour{10, 1, 11},
-                   Colour{11, 1, 10}, Colour{12, 1, 9}, Colour{14, 1, 2}}) {
-    EXPECT_EQ(bench.colour(c.row, c.col), c.colour) << "row " << c.row << " col " << c.col;
+  for (Painted c :
+       {Painted{1, 15, Colour::blue}, Painted{2, 22, Colour::brown}, Painted{3, 18, Colour::brown},
+        Painted{4, 48, Colour::blue}, Painted{5, 37, Colour::light_magenta},
+        Painted{6, 40, Colour::light_magenta}, Painted{9, 1, Colour::light_red},
+        Painted{10, 1, Colour::light_cyan}, Painted{11, 1, Colour::light_green},
+        Painted{12, 1, Colour::light_blue}, Painted{14, 1, Colour::green}}) {
+    EXPECT_EQ(stage.colour(c.row, c.col), c.colour) << "row " << c.row << " col " << c.col;
   }
-  EXPECT_EQ(bench.state().level, 1);  // reset before drawing
-  EXPECT_EQ(bench.random.seeds, 1);
+  EXPECT_EQ(stage.state().level, 1);  // reset before drawing
+  EXPECT_EQ(stage.random.seeds, 1);
 }
 
 TEST(TitleMenu, NonNumberIsRefusedWithoutRedrawingTheTitle) {
-  Bench bench({"abc"});
-  bench.run(title_menu);
+  Stage stage({"abc"});
+  stage.run(title_menu);
   EXPECT_TRUE(
-      bench.shows(14, {"Which do you choose? abc", "Redo from start", "Which do you choose?"}));
-  EXPECT_EQ(times_run(bench, title_menu), 1);
-  EXPECT_EQ(bench.colour(15, 1), 2);
+      stage.shows(14, {"Which do you choose? abc", "Redo from start", "Which do you choose?"}));
+  EXPECT_EQ(times_run(stage, title_menu), 1);
+  EXPECT_EQ(stage.colour(15, 1), Colour::green);
 }
 
 TEST(TitleMenu, AnswersThatAreNoChoiceRedrawTheTitleAfterANewReset) {
   for (const char* answer : {"0", "5", "2.5", "1.5", "-1", ""}) {
-    Bench bench({answer});
-    bench.run(title_menu);
-    EXPECT_EQ(times_run(bench, title_menu), 2) << answer;
-    EXPECT_EQ(bench.random.seeds, 2) << answer;
-    EXPECT_TRUE(bench.shows(14, {"Which do you choose?", ""})) << answer;
+    Stage stage({answer});
+    stage.run(title_menu);
+    EXPECT_EQ(times_run(stage, title_menu), 2) << answer;
+    EXPECT_EQ(stage.random.seeds, 2) << answer;
+    EXPECT_TRUE(stage.shows(14, {"Which do you choose?", ""})) << answer;
   }
 }
 
 TEST(TitleMenu, OneWithBlanksAroundItStartsANewGame) {
-  Bench bench({"  1  "});
-  bench.run(title_menu, new_game);
-  EXPECT_EQ(bench.trace().back(), Scene(title_menu));
-  EXPECT_EQ(bench.state().hp, 30);
+  Stage stage({"  1  "});
+  stage.run(title_menu, new_game);
+  EXPECT_EQ(stage.trace().back(), Scene(title_menu));
+  EXPECT_EQ(stage.state().hp, 30);
 }
 
 TEST(TitleMenu, ThreeEndsTheProgramLeavingTheScreenAsItIs) {
-  Bench bench({"3", "never read"});
-  const RunResult result = bench.run(title_menu);
+  Stage stage({"3", "never read"});
+  const RunResult result = stage.run(title_menu);
   EXPECT_FALSE(result.input_ended);
-  EXPECT_FALSE(bench.keyboard.exhausted());
-  EXPECT_TRUE(bench.shows(14, {"Which do you choose? 3", ""}));
-  EXPECT_EQ(bench.cursor(), std::make_pair(15, 1));
+  EXPECT_FALSE(stage.keyboard.exhausted());
+  EXPECT_TRUE(stage.shows(14, {"Which do you choose? 3", ""}));
+  EXPECT_EQ(stage.cursor(), std::make_pair(15, 1));
 }
 
 TEST(TitleMenu, InstructionsScrollUnderTheMenuThenTheTitleReturns) {
-  Bench bench({"2"});
-  bench.run(title_menu);
+  Stage stage({"2"});
+  stage.run(title_menu);
   // Fourteen rows of menu and sixteen of help, then the pause: seven rows scrolled off the top.
-  EXPECT_TRUE(bench.shows(1, {"",
+  EXPECT_TRUE(stage.shows(1, {"",
                               "1) Start a New Game",
                               "2) Instructions",
                               "3) Quit",
@@ -116,30 +120,30 @@ TEST(TitleMenu, InstructionsScrollUnderTheMenuThenTheTitleReturns) {
                               "",
                               "Press Enter",
                               ""}));
-  EXPECT_EQ(bench.colour(9, 1), 2);
-  EXPECT_EQ(bench.colour(24, 1), 7);
-  EXPECT_EQ(bench.cursor(), std::make_pair(24, 12));
+  EXPECT_EQ(stage.colour(9, 1), Colour::green);
+  EXPECT_EQ(stage.colour(24, 1), Colour::white);
+  EXPECT_EQ(stage.cursor(), std::make_pair(24, 12));
 
-  bench.type({""});
-  bench.run(help_screen);  // the pause is answered: room 0 brings the title back
-  EXPECT_TRUE(bench.shows(1, {tildes}));
-  EXPECT_TRUE(bench.shows(9, menu_lines));
+  stage.type({""});
+  stage.run(help_screen);  // the pause is answered: room 0 brings the title back
+  EXPECT_TRUE(stage.shows(1, {tildes}));
+  EXPECT_TRUE(stage.shows(9, menu_lines));
 }
 
 TEST(TitleMenu, ContactScreenThenTheTitleAgain) {
-  Bench bench({"4"});
-  bench.run(title_menu);
-  EXPECT_NE(bench.row(1), tildes);
-  for (int row = 1; row <= 10; ++row) EXPECT_FALSE(bench.row(row).empty()) << row;
-  EXPECT_EQ(bench.row(7), "So anywayz...");
-  EXPECT_TRUE(bench.shows(11, {"", "", "Press Enter."}));
-  EXPECT_EQ(bench.colour(1, 1), 9);
-  EXPECT_EQ(bench.colour(13, 1), 7);
+  Stage stage({"4"});
+  stage.run(title_menu);
+  EXPECT_NE(stage.row(1), tildes);
+  for (int row = 1; row <= 10; ++row) EXPECT_FALSE(stage.row(row).empty()) << row;
+  EXPECT_EQ(stage.row(7), "So anywayz...");
+  EXPECT_TRUE(stage.shows(11, {"", "", "Press Enter."}));
+  EXPECT_EQ(stage.colour(1, 1), Colour::light_blue);
+  EXPECT_EQ(stage.colour(13, 1), Colour::white);
 
-  bench.type({""});
-  bench.run(contact_screen);
-  EXPECT_TRUE(bench.shows(1, {tildes}));
-  EXPECT_EQ(bench.random.seeds, 2);
+  stage.type({""});
+  stage.run(contact_screen);
+  EXPECT_TRUE(stage.shows(1, {tildes}));
+  EXPECT_EQ(stage.random.seeds, 2);
 }
 
 }  // namespace

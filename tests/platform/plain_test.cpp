@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {
@@ -36,7 +36,7 @@ std::string play_plain(const std::string& input, const std::function<void(Consol
   std::string written;
   {
     PlainLines plain(in[0], out[1]);
-    testing::ScriptedRandom random;
+    test::ScriptedRandom random;
     Console console(plain, random, &plain);
     plain.start(console.screen());
     try {
@@ -124,7 +124,7 @@ TEST(PlainStream, AFailedWriteEndsTheInputAndIsReported) {
   ASSERT_EQ(write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
   close(out[0]);  // nobody reads what the game writes
   PlainLines plain(in[0], out[1]);
-  testing::ScriptedRandom random;
+  test::ScriptedRandom random;
   Console console(plain, random, &plain);
   plain.start(console.screen());
   EXPECT_THROW(console.read_text("first", PromptEnd::question_mark), InputEnded);

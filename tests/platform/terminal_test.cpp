@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::describe;
+using test::describe;
 
 // The terminal driven through pipes: keys in, escape sequences out.
 class TerminalThroughPipes : public ::testing::Test {

@@ -30,7 +30,7 @@ class RecordingStore final : public SaveStore {
     return {true, std::nullopt};
   }
   StoreFailure remove() override { return std::nullopt; }
-  StoreFailure keep_bad() override { return std::nullopt; }
+  StoreFailure set_aside() override { return std::nullopt; }
 
   std::vector<std::string> texts;
 };

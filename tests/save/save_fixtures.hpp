@@ -6,7 +6,7 @@
 
 #include "save/save_text.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // A state as a room of a new game would leave it: the cell just entered, or any other room with
 // the note and the key taken on the way out.
@@ -72,4 +72,4 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 
 inline const std::string golden_path = std::string(MUDFANGS_TEST_DATA) + "/save/data/known.save";
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -11,10 +11,10 @@
 namespace mudfangs {
 namespace {
 
-using testing::known_state;
+using test::known_state;
 
 TEST(SaveText, AKnownStateIsWrittenAsTheGoldenFile) {
-  EXPECT_EQ(write_save(known_state()), testing::read_file(testing::golden_path));
+  EXPECT_EQ(write_save(known_state()), test::read_file(test::golden_path));
 }
 
 TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
@@ -55,7 +55,7 @@ TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
       [](GameState& s) { s.level = 6, s.experience = 600, s.hp = 300; },
       [](GameState& s) { s.room = 13, s.experience = 999'999'999, s.attack_damage = 999'999'999; },
   };
-  GameState state = testing::in_room(1);
+  GameState state = test::in_room(1);
   std::string before = write_save(state);
   for (std::size_t i = 0; i < changes.size(); ++i) {
     changes[i](state);
@@ -166,7 +166,7 @@ std::vector<Impossible> impossible_states() {
 class ImpossibleStates : public ::testing::TestWithParam<Impossible> {};
 
 TEST_P(ImpossibleStates, AreRefusedWithTheirReason) {
-  GameState state = GetParam().fresh ? testing::in_room(3) : known_state();
+  GameState state = GetParam().fresh ? test::in_room(3) : known_state();
   ASSERT_FALSE(check_state(state));
   GetParam().change(state);
   const ReadSave read = read_save(write_save(state));

@@ -16,18 +16,18 @@
 #include "menus/title_menu.hpp"
 #include "platform/file_store.hpp"
 #include "save/save_fixtures.hpp"
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 #include "support/temp_folder.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::Bench;
-using testing::in_room;
-using testing::known_state;
-using testing::read_file;
-using testing::write_file;
+using test::in_room;
+using test::known_state;
+using test::read_file;
+using test::Stage;
+using test::write_file;
 
 // The text of a save with one line changed (or dropped, for an empty replacement) and the
 // checksum made right again, so that only the change itself can be refused.
@@ -119,13 +119,13 @@ std::vector<BadText> bad_saves() {
 
 // The real scenes on the virtual console, saving into a folder of their own.
 struct Saving {
-  testing::TempFolder home;
+  test::TempFolder home;
   std::string folder = home / "mudfangs";
   FileStore store{folder};
   SavedGame saved{store};
-  Bench bench;
+  Stage stage;
 
-  Saving() { bench.game.saved_game = &saved; }
+  Saving() { stage.game.saved_game = &saved; }
   std::string file(std::string_view name) const { return store.path(name); }
   bool exists(std::string_view name) const { return std::filesystem::exists(file(name)); }
   // A saved game on disk, as an earlier run would have left it.
@@ -136,7 +136,7 @@ struct Saving {
 };
 
 // The same text in the same colours; the colour of a blank cell cannot be seen.
-::testing::AssertionResult same_screen(const Bench& a, const Bench& b) {
+::testing::AssertionResult same_screen(const Stage& a, const Stage& b) {
   for (int r = 1; r <= screen_rows; ++r) {
     for (int c = 1; c <= screen_cols; ++c) {
       const Cell ours = a.screen().at(r, c);
@@ -157,11 +157,11 @@ class BadSaves : public ::testing::TestWithParam<BadText> {};
 TEST_P(BadSaves, AreToldInOneLineKeptAsTheBadCopyAndTheTitleFollows) {
   Saving s;
   s.leave(GetParam().text);
-  s.bench.type({""});
-  EXPECT_FALSE(s.bench.run(start_of_play, title_menu).input_ended);  // on to the title
-  EXPECT_TRUE(s.bench.shows(
+  s.stage.type({""});
+  EXPECT_FALSE(s.stage.run(start_of_play, title_menu).input_ended);  // on to the title
+  EXPECT_TRUE(s.stage.shows(
       1, {"The saved game could not be read: " + GetParam().refusal + ".", "", "Press Enter."}));
-  EXPECT_EQ(s.bench.colour(1, 1), 12);
+  EXPECT_EQ(s.stage.colour(1, 1), Colour::light_red);
   EXPECT_EQ(read_file(s.file(bad_file_name)), GetParam().text);
   EXPECT_FALSE(s.exists(save_file_name));
 }
@@ -184,8 +184,8 @@ TEST(BadSaves, ThatAreNoPlainFileAreMovedAsideToo) {
     Saving s;
     std::filesystem::create_directories(s.folder);
     c.make(s.file(save_file_name));
-    s.bench.run(start_of_play);
-    EXPECT_EQ(s.bench.row(1), "The saved game could not be read: " + c.refusal + ".") << c.name;
+    s.stage.run(start_of_play);
+    EXPECT_EQ(s.stage.row(1), "The saved game could not be read: " + c.refusal + ".") << c.name;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(s.file(bad_file_name))))
         << c.name;
   }
@@ -195,24 +195,24 @@ TEST(AnOlderBadCopy, IsReplaced) {
   Saving s;
   s.leave("new damage");
   write_file(s.file(bad_file_name), "old damage");
-  s.bench.run(start_of_play);
+  s.stage.run(start_of_play);
   EXPECT_EQ(read_file(s.file(bad_file_name)), "new damage");
 }
 
 TEST(WithoutASavedGame, TheFirstScreenIsTheTitleAsEver) {
   Saving s;
-  s.bench.run(start_of_play);
-  Bench plain;
+  s.stage.run(start_of_play);
+  Stage plain;
   plain.run(title_menu);
-  EXPECT_TRUE(same_screen(s.bench, plain));
-  EXPECT_EQ(s.bench.random.seeds, 1);
+  EXPECT_TRUE(same_screen(s.stage, plain));
+  EXPECT_EQ(s.stage.random.seeds, 1);
 }
 
 TEST(Saving, HappensAsEachRoomIsDrawnAndOnlyWhenTheStateChanged) {
   Saving s;
   // The title, the story, the cell (its letter, then the key), then two rooms and a redraw.
-  s.bench.type({"1", "", "", "x", "", "t", "", "w", "n", "X"});
-  s.bench.run(start_of_play);
+  s.stage.type({"1", "", "", "x", "", "t", "", "w", "n", "X"});
+  s.stage.run(start_of_play);
   // The cell thrice (the letter is torn off as it is first drawn, so it is in the second save
   // with the key), then rooms 2 and 3; the redraw of room 3 changed nothing.
   EXPECT_EQ(s.saved.saves(), 5);
@@ -226,8 +226,8 @@ TEST(Saving, HappensAsEachRoomIsDrawnAndOnlyWhenTheStateChanged) {
 TEST(Saving, WritesAFileOnlyItsOwnerCanReadInAFolderOnlyItsOwnerCanOpen) {
   Saving s;
   ::umask(022);
-  s.bench.type({"1", "", ""});
-  s.bench.run(start_of_play);
+  s.stage.type({"1", "", ""});
+  s.stage.run(start_of_play);
   struct stat info {};
   ASSERT_EQ(::stat(s.folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700U);
@@ -240,8 +240,8 @@ TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACras
   std::filesystem::create_directory(s.folder);
   ::chmod(s.folder.c_str(), 0750);
   write_file(s.file(new_file_name), "half a sa");
-  s.bench.type({"1", "", ""});
-  s.bench.run(start_of_play);
+  s.stage.type({"1", "", ""});
+  s.stage.run(start_of_play);
   EXPECT_TRUE(read_save(read_file(s.file(save_file_name))).state);
   struct stat info {};
   ASSERT_EQ(::stat(s.folder.c_str(), &info), 0);
@@ -249,7 +249,7 @@ TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACras
 }
 
 TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
-  testing::TempFolder home;
+  test::TempFolder home;
   FileStore store(home / "mudfangs");
   std::string reason;
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
@@ -266,7 +266,7 @@ TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
 }
 
 TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
-  testing::TempFolder home;
+  test::TempFolder home;
   FileStore store(home / "mudfangs");
   std::string reason;
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
@@ -282,32 +282,32 @@ TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
 TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
   Saving s;
   s.leave(write_save(in_room(3, 2, 45, 44)));
-  s.bench.type({"Y", "yes"});
-  s.bench.run(start_of_play);
-  EXPECT_TRUE(s.bench.shows(
+  s.stage.type({"Y", "yes"});
+  s.stage.run(start_of_play);
+  EXPECT_TRUE(s.stage.shows(
       1, {"A saved game was found.",
           "Sir Snaggletooth is in the long hall, on level 2 with 45 hit points.", "",
           "Continue this game (y/n)? Y", "Redo from start", "Continue this game (y/n)? yes",
           "Redo from start", "Continue this game (y/n)?"}));
-  EXPECT_EQ(s.bench.colour(1, 1), 14);
-  EXPECT_EQ(s.bench.colour(2, 1), 15);
-  EXPECT_EQ(s.bench.colour(4, 1), 2);
-  EXPECT_EQ(s.bench.colour(5, 1), 2);
+  EXPECT_EQ(s.stage.colour(1, 1), Colour::yellow);
+  EXPECT_EQ(s.stage.colour(2, 1), Colour::bright_white);
+  EXPECT_EQ(s.stage.colour(4, 1), Colour::green);
+  EXPECT_EQ(s.stage.colour(5, 1), Colour::green);
 }
 
 TEST(TheQuestion, YesDrawsTheSavedRoomAsIfJustEnteredWithAFreshSeed) {
   const GameState saved = known_state();
   Saving s;
   s.leave(write_save(saved));
-  s.bench.type({"y"});
-  s.bench.run(start_of_play);
+  s.stage.type({"y"});
+  s.stage.run(start_of_play);
 
-  Bench entered;
+  Stage entered;
   entered.state() = saved;
   entered.run(square_room);
-  EXPECT_TRUE(same_screen(s.bench, entered));
-  EXPECT_TRUE(s.bench.state() == saved);
-  EXPECT_EQ(s.bench.random.seeds, 1);
+  EXPECT_TRUE(same_screen(s.stage, entered));
+  EXPECT_TRUE(s.stage.state() == saved);
+  EXPECT_EQ(s.stage.random.seeds, 1);
   EXPECT_EQ(s.saved.saves(), 0);  // what is on disk already
   EXPECT_EQ(read_file(s.file(save_file_name)), write_save(saved));
 }
@@ -315,10 +315,10 @@ TEST(TheQuestion, YesDrawsTheSavedRoomAsIfJustEnteredWithAFreshSeed) {
 TEST(TheQuestion, NoDeletesTheSaveAndShowsTheTitle) {
   Saving s;
   s.leave(write_save(in_room(3)));
-  s.bench.type({"n"});
-  s.bench.run(start_of_play);
-  EXPECT_TRUE(s.bench.visited(title_menu));
-  EXPECT_TRUE(s.bench.shows(14, {"Which do you choose?"}));
+  s.stage.type({"n"});
+  s.stage.run(start_of_play);
+  EXPECT_TRUE(s.stage.visited(title_menu));
+  EXPECT_TRUE(s.stage.shows(14, {"Which do you choose?"}));
   EXPECT_FALSE(s.exists(save_file_name));
   EXPECT_FALSE(s.exists(bad_file_name));
 }
@@ -336,11 +336,11 @@ TEST(TheEndOfAGame, LeavesNoSave) {
                                          {"the victory", victory_ending, {}}}) {
     Saving s;
     s.saved.start();
-    s.saved.keep(in_room(3));
+    s.saved.save_if_changed(in_room(3));
     ASSERT_TRUE(s.exists(save_file_name)) << c.name;
-    s.bench.state() = in_room(3);
-    s.bench.type(c.keys);
-    s.bench.run(c.scene);
+    s.stage.state() = in_room(3);
+    s.stage.type(c.keys);
+    s.stage.run(c.scene);
     EXPECT_FALSE(s.exists(save_file_name)) << c.name;
   }
 }
@@ -355,7 +355,7 @@ class FullStore final : public SaveStore {
     return {false, "No space left on device"};
   }
   StoreFailure remove() override { return std::nullopt; }
-  StoreFailure keep_bad() override { return std::nullopt; }
+  StoreFailure set_aside() override { return std::nullopt; }
 
   std::string text = write_save(in_room(2));
   int attempts = 0;
@@ -364,24 +364,24 @@ class FullStore final : public SaveStore {
 TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
   FullStore store;
   SavedGame saved(store);
-  Bench bench;
-  bench.game.saved_game = &saved;
+  Stage stage;
+  stage.game.saved_game = &saved;
   saved.start();
-  bench.state() = in_room(2);
+  stage.state() = in_room(2);
   const std::string notice = "Progress cannot be saved: No space left on device.";
 
-  bench.type({"n"});
-  EXPECT_FALSE(bench.run(outside_the_cell, long_hall).input_ended);
-  const int row = bench.find_row(notice);
-  ASSERT_EQ(row, 4) << bench.dump();  // under the description, above the prompt
-  EXPECT_EQ(bench.colour(row, 1), 12);
-  EXPECT_TRUE(bench.shows(row + 1, {"? n"}));
-  EXPECT_EQ(bench.colour(row + 1, 1), 15);
+  stage.type({"n"});
+  EXPECT_FALSE(stage.run(outside_the_cell, long_hall).input_ended);
+  const int row = stage.find_row(notice);
+  ASSERT_EQ(row, 4) << stage.dump();  // under the description, above the prompt
+  EXPECT_EQ(stage.colour(row, 1), Colour::light_red);
+  EXPECT_TRUE(stage.shows(row + 1, {"? n"}));
+  EXPECT_EQ(stage.colour(row + 1, 1), Colour::bright_white);
 
-  bench.type({"s"});
-  EXPECT_FALSE(bench.run(long_hall, outside_the_cell).input_ended);
-  EXPECT_EQ(bench.find_row(notice), 0) << bench.dump();
-  EXPECT_EQ(bench.state().room, 3);
+  stage.type({"s"});
+  EXPECT_FALSE(stage.run(long_hall, outside_the_cell).input_ended);
+  EXPECT_EQ(stage.find_row(notice), 0) << stage.dump();
+  EXPECT_EQ(stage.state().room, 3);
   EXPECT_EQ(store.attempts, 2);  // every changed room is tried again
   EXPECT_EQ(store.text, write_save(in_room(2)));
 }
@@ -389,18 +389,18 @@ TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
 TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   Saving first;
   first.saved.start();
-  first.saved.keep(in_room(2));
+  first.saved.save_if_changed(in_room(2));
   const std::string before = read_file(first.file(save_file_name));
 
   FileStore same_folder(first.folder);
   SavedGame second(same_folder);
-  Bench bench;
-  bench.game.saved_game = &second;
-  bench.type({"1", "", "", "x", "", "t", "", "w"});
-  bench.run(start_of_play);
+  Stage stage;
+  stage.game.saved_game = &second;
+  stage.type({"1", "", "", "x", "", "t", "", "w"});
+  stage.run(start_of_play);
   EXPECT_TRUE(
-      bench.shows(1, {"You come faced to a wall, but to the north is a long, dark passageway."}));
-  EXPECT_EQ(bench.find_row("Another game is using the saved game: this one is not saved."), 0);
+      stage.shows(1, {"You come faced to a wall, but to the north is a long, dark passageway."}));
+  EXPECT_EQ(stage.find_row("Another game is using the saved game: this one is not saved."), 0);
   EXPECT_EQ(second.saves(), 0);
   EXPECT_EQ(read_file(first.file(save_file_name)), before);
 }
@@ -408,11 +408,11 @@ TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
 TEST(NoFolder, MeansNoSavingAndOneLineSayingWhy) {
   FileStore nowhere("", "HOME is not set");
   SavedGame saved(nowhere);
-  Bench bench;
-  bench.game.saved_game = &saved;
-  bench.type({"1", "", ""});
-  bench.run(start_of_play);
-  EXPECT_NE(bench.find_row("Progress cannot be saved: HOME is not set."), 0) << bench.dump();
+  Stage stage;
+  stage.game.saved_game = &saved;
+  stage.type({"1", "", ""});
+  stage.run(start_of_play);
+  EXPECT_NE(stage.find_row("Progress cannot be saved: HOME is not set."), 0) << stage.dump();
 }
 
 TEST(TheStateFolder, FollowsTheXdgRules) {

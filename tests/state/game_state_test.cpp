@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::Bench;
-using testing::draw;
+using test::draw;
+using test::Stage;
 
 GameState played_state() {
   GameState state;
@@ -33,10 +33,10 @@ GameState played_state() {
 }
 
 TEST(ResetForNewGame, GivesEveryGameItsStartingValuesButKeepsTheBlow) {
-  Bench bench({}, {draw(7, 5, 9), draw(3, 1, 8)});
-  GameState& state = bench.state();
+  Stage stage({}, {draw(7, 5, 9), draw(3, 1, 8)});
+  GameState& state = stage.state();
   state = played_state();
-  reset_for_new_game(state, bench.console);
+  reset_for_new_game(state, stage.console);
 
   GameState expected;  // all zero, as at program start, but for the reset's own values
   expected.level = 1;
@@ -45,17 +45,17 @@ TEST(ResetForNewGame, GivesEveryGameItsStartingValuesButKeepsTheBlow) {
   expected.passage_location = 3;
   expected.attack_damage = 27;  // kept on purpose
   EXPECT_EQ(state, expected);
-  EXPECT_EQ(bench.random.seeds, 1);  // seeded before the two draws
+  EXPECT_EQ(stage.random.seeds, 1);  // seeded before the two draws
 }
 
 TEST(ResetForNewGame, DrawsCoverTheirWholeRanges) {
-  Bench bench({}, {0.0, 0.0, 0.999999, 0.999999});
-  reset_for_new_game(bench.state(), bench.console);
-  EXPECT_EQ(bench.state().encounter_at, 5);
-  EXPECT_EQ(bench.state().passage_location, 1);
-  reset_for_new_game(bench.state(), bench.console);
-  EXPECT_EQ(bench.state().encounter_at, 9);
-  EXPECT_EQ(bench.state().passage_location, 8);
+  Stage stage({}, {0.0, 0.0, 0.999999, 0.999999});
+  reset_for_new_game(stage.state(), stage.console);
+  EXPECT_EQ(stage.state().encounter_at, 5);
+  EXPECT_EQ(stage.state().passage_location, 1);
+  reset_for_new_game(stage.state(), stage.console);
+  EXPECT_EQ(stage.state().encounter_at, 9);
+  EXPECT_EQ(stage.state().passage_location, 8);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "support/numbered_rows.hpp"
+
 namespace mudfangs::harness {
 namespace {
 
@@ -151,16 +153,6 @@ void move_fd(int fd, int target) {
   }
 }
 
-std::string numbered_rows(int rows, const std::function<std::string(int)>& row) {
-  std::string out;
-  for (int r = 1; r <= rows; ++r) {
-    char label[16];
-    std::snprintf(label, sizeof label, "%2d|", r);
-    out += label + row(r) + "\n";
-  }
-  return out;
-}
-
 int colour_index(const VTermColor& colour) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
@@ -201,19 +193,6 @@ std::string describe_status(int status) {
   if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
   if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
   return "status " + std::to_string(status);
-}
-
-TempFolder::TempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/mudfangs-home-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 Emulator::Emulator(Window window) : window_(window), vt_(vterm_new(window.rows, window.cols)) {
@@ -324,11 +303,11 @@ std::string Emulator::difference(const Screen& model, bool with_cursor) const {
 }
 
 std::string Emulator::dump() const {
-  return numbered_rows(window_.rows, [this](int r) { return row(r); });
+  return test::numbered_rows(window_.rows, [this](int r) { return row(r); });
 }
 
 std::string model_dump(const Screen& model) {
-  return numbered_rows(screen_rows, [&](int r) { return model.text(r); });
+  return test::numbered_rows(screen_rows, [&](int r) { return model.text(r); });
 }
 
 PtySession::PtySession(const Launch& launch) : screen_(launch.window) {
@@ -529,8 +508,8 @@ termios PtySession::settings_now() const {
   return now;
 }
 
-Piped run_piped(const Launch& launch, const Pipes& pipes) {
-  const TempFolder home;
+PipedResult run_piped(const Launch& launch, const PipeOptions& pipes) {
+  const test::TempFolder home;
   const Exec exec(launch, home.path());
   const bool from_bytes = pipes.input_file.empty() && pipes.input;
   int in[2] = {-1, -1};
@@ -540,7 +519,7 @@ Piped run_piped(const Launch& launch, const Pipes& pipes) {
       (pipes.keep_output && pipe2(out, O_CLOEXEC) != 0) ||
       (launch.stderr_apart && pipe2(err, O_CLOEXEC) != 0))
     fail("pipe");
-  Piped result;
+  PipedResult result;
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) fail("fork");

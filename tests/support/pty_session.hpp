@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "support/temp_folder.hpp"
 
 namespace mudfangs::harness {
 
@@ -96,19 +97,6 @@ class Emulator {
   bool cursor_visible_ = true;
 };
 
-// A fresh folder under the temporary directory, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // A child on a pseudo-terminal of the launch's size, its output fed into the emulator. Input is
 // typed as raw bytes.
 class PtySession {
@@ -154,7 +142,7 @@ class PtySession {
   void drain();
   bool child_running();
 
-  TempFolder home_;
+  test::TempFolder home_;
   int master_ = -1;
   int slave_ = -1;  // kept open so output written just before the game ends is never lost
   int stderr_fd_ = -1;
@@ -174,21 +162,21 @@ class PtySession {
 };
 
 // Where a piped child's standard input comes from and where its output goes.
-struct Pipes {
+struct PipeOptions {
   std::optional<std::string> input{};  // written through a pipe; nothing: /dev/null
   std::string input_file{};            // read from this file instead, when named
   bool keep_output = true;             // otherwise standard output goes to /dev/null
   double deadline = deadline_seconds;
 };
 // What became of it.
-struct Piped {
+struct PipedResult {
   std::optional<int> status;  // nothing when the child had not ended by the deadline
   std::string output;         // empty unless kept
   std::string errors;         // its standard error, when the launch keeps it apart
   rusage usage{};             // its own; its peak resident memory counts what it was before exec
   double seconds = 0;
 };
-Piped run_piped(const Launch& launch, const Pipes& pipes = {});
+PipedResult run_piped(const Launch& launch, const PipeOptions& pipes = {});
 
 // Equal in every flag, control character and speed.
 bool same_settings(const termios& a, const termios& b);

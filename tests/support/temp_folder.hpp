@@ -2,21 +2,25 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+// A fresh folder under the system's temporary folder (TMPDIR), removed with everything in it at
+// the end. The tests, the harness and the benchmarks give every game they start one of these as
+// its HOME and XDG_STATE_HOME.
 class TempFolder {
  public:
   TempFolder() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "mudfangs-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -28,4 +32,4 @@ class TempFolder {
   std::string path_;
 };
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

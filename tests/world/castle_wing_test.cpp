@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "combat/death_scene.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 #include "world/wall_puzzle.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::any_state;
-using testing::expect_answers;
-using testing::fresh;
-using testing::RoomBench;
+using test::any_state;
+using test::expect_answers;
+using test::fresh;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 TEST(WeaponsRoom, TheChestIsOpenedBySearchingAndTheMalletTakenOnce) {
@@ -73,19 +73,19 @@ TEST(CastleWing, Descriptions) {
              "The only exit is back to the west, the way you came in.",
              "A heal potion lies in the corner."}},
        }) {
-    RoomBench bench;
-    bench.play(c.room, {});
-    EXPECT_EQ(bench.description(), c.text) << c.text[0];
+    RoomStage stage;
+    stage.play(c.room, {});
+    EXPECT_EQ(stage.description(), c.text) << c.text[0];
   }
 }
 
 TEST(LockedDoorRoom, TheDoorStaysShutUntilThePuzzleIsSolved) {
-  RoomBench locked;
+  RoomStage locked;
   locked.play(locked_door_room, {});
   EXPECT_EQ(locked.description(),
             (Lines{"A normal square room", "There is a locked door to the east",
                    "Dining Hall is north."}));
-  RoomBench puzzle;
+  RoomStage puzzle;
   puzzle.type({"x"});
   EXPECT_FALSE(puzzle.run(locked_door_room, wall_puzzle).input_ended);  // at once, no pause
   EXPECT_EQ(puzzle.answer(), Lines{"Hmmm...a puzzle game is on the wall by the door."});
@@ -95,7 +95,7 @@ TEST(LockedDoorRoom, TheDoorStaysShutUntilThePuzzleIsSolved) {
       {"search when open", locked_door_room, unlocked, "x", Lines{"Nothing was found."}, any_state},
       {"take", locked_door_room, fresh, "t", Lines{"Nothing to take."}, any_state},
   });
-  RoomBench open;
+  RoomStage open;
   open.state().door_unlocked = true;
   open.play(locked_door_room, {});
   EXPECT_EQ(open.description(),
@@ -123,18 +123,18 @@ TEST(DecorativeRoom, ThePotionUncoversTheVents) {
        [](const GameState& s) { return s.heal_potions == 1; }},
   });
 
-  RoomBench hidden;
+  RoomStage hidden;
   EXPECT_EQ(hidden.play(decorative_room, {"v"}), Scene(decorative_room));
   EXPECT_EQ(hidden.description().back(), "A heal potion lies in the corner.");
 }
 
 TEST(DecorativeRoom, TheVentsLeadStraightToDeathWithoutAPause) {
-  RoomBench bench;
-  bench.state().vents_found = true;
-  bench.type({"v"});
-  EXPECT_FALSE(bench.run(decorative_room, death_scene).input_ended);  // at once, no pause
-  EXPECT_EQ(bench.description().size(), 2U);                          // the potion line is gone
-  EXPECT_EQ(bench.answer(), (Lines{"You travel through the vents and end up back in your cell.",
+  RoomStage stage;
+  stage.state().vents_found = true;
+  stage.type({"v"});
+  EXPECT_FALSE(stage.run(decorative_room, death_scene).input_ended);  // at once, no pause
+  EXPECT_EQ(stage.description().size(), 2U);                          // the potion line is gone
+  EXPECT_EQ(stage.answer(), (Lines{"You travel through the vents and end up back in your cell.",
                                    "A steel gate drops closing the vent.",
                                    "You're trapped, left to rot here as Draconis had planned."}));
 }

@@ -6,53 +6,54 @@
 
 #include "combat/final_battle.hpp"
 #include "world/common_scenes.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::RoomBench;
+using test::RoomStage;
 
 TEST(Confrontation, TheDialogueTheTitleAndThePauseOnAClearedScreen) {
-  RoomBench bench;
-  bench.play(ladder_room, {});  // something to clear away first
-  bench.state().steps = 4;
-  bench.state().encounter_at = 4;  // no battle up here, even when one is due
-  bench.play(confrontation, {});
+  RoomStage stage;
+  stage.play(ladder_room, {});  // something to clear away first
+  stage.state().steps = 4;
+  stage.state().encounter_at = 4;  // no battle up here, even when one is due
+  stage.play(confrontation, {});
 
   struct Speech {
     int row;
-    int colour;
+    Colour colour;
     const char* label;
   };
   for (Speech s :
-       {Speech{1, 11, "Snag: "}, Speech{2, 8, "Draconis turns around."}, Speech{3, 5, "Draconis: "},
-        Speech{4, 5, "          "}, Speech{5, 11, "Snag: "}, Speech{6, 5, "Draconis: "},
-        Speech{7, 5, "          "}, Speech{8, 5, "          "}, Speech{9, 11, "Snag: "},
-        Speech{10, 5, "Draconis: "}}) {
-    EXPECT_EQ(bench.row(s.row).rfind(s.label, 0), 0U) << bench.dump();
-    if (s.colour == 5) {
-      EXPECT_NE(bench.row(s.row).at(10), ' ') << s.row;  // the text lines up after the label
+       {Speech{1, Colour::light_cyan, "Snag: "}, Speech{2, Colour::grey, "Draconis turns around."},
+        Speech{3, Colour::magenta, "Draconis: "}, Speech{4, Colour::magenta, "          "},
+        Speech{5, Colour::light_cyan, "Snag: "}, Speech{6, Colour::magenta, "Draconis: "},
+        Speech{7, Colour::magenta, "          "}, Speech{8, Colour::magenta, "          "},
+        Speech{9, Colour::light_cyan, "Snag: "}, Speech{10, Colour::magenta, "Draconis: "}}) {
+    EXPECT_EQ(stage.row(s.row).rfind(s.label, 0), 0U) << stage.dump();
+    if (s.colour == Colour::magenta) {
+      EXPECT_NE(stage.row(s.row).at(10), ' ') << s.row;  // the text lines up after the label
     }
-    EXPECT_EQ(bench.colour(s.row, 1), s.colour) << s.row;
+    EXPECT_EQ(stage.colour(s.row, 1), s.colour) << s.row;
   }
-  EXPECT_EQ(bench.row(1), "Snag: Draconis!");
-  EXPECT_TRUE(bench.shows(11, {"", "", "", "Final Battle --    DRACONIS vs SIR SNAGGLETOOTH    --",
+  EXPECT_EQ(stage.row(1), "Snag: Draconis!");
+  EXPECT_TRUE(stage.shows(11, {"", "", "", "Final Battle --    DRACONIS vs SIR SNAGGLETOOTH    --",
                                "Press Enter", ""}));
-  EXPECT_EQ(bench.colour(14, 1), 10);
-  EXPECT_EQ(bench.colour(15, 1), 7);
-  EXPECT_EQ(bench.cursor(), std::make_pair(15, 12));
-  EXPECT_EQ(bench.state().room, 14);
-  EXPECT_EQ(bench.state().steps, 4);
+  EXPECT_EQ(stage.colour(14, 1), Colour::light_green);
+  EXPECT_EQ(stage.colour(15, 1), Colour::white);
+  EXPECT_EQ(stage.cursor(), std::make_pair(15, 12));
+  EXPECT_EQ(stage.state().room, 14);
+  EXPECT_EQ(stage.state().steps, 4);
 }
 
 TEST(Confrontation, AnyLineEndsThePauseAndTheFinalBattleFollows) {
   for (const char* typed : {"", "n", "q", "x"}) {
-    RoomBench bench;
-    EXPECT_EQ(bench.play(confrontation, {typed}), Scene(final_battle)) << typed;
+    RoomStage stage;
+    EXPECT_EQ(stage.play(confrontation, {typed}), Scene(final_battle)) << typed;
   }
-  RoomBench again;  // the dispatcher plays the whole scene for room 14
+  RoomStage again;  // the dispatcher plays the whole scene for room 14
   again.state().room = 14;
   EXPECT_EQ(again.play(enter_room, {}), Scene(confrontation));
 }

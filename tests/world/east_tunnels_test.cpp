@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "world/confrontation.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::any_state;
-using testing::expect_answers;
-using testing::fresh;
-using testing::RoomBench;
+using test::any_state;
+using test::expect_answers;
+using test::fresh;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 const auto scroll = [](GameState& s) { s.has_fire_scroll = true; };
@@ -36,19 +36,19 @@ TEST(IceHall, TheFireScrollMeltsTheWallOnce) {
 }
 
 TEST(IceHall, TheDescriptionFollowsTheScrollAndTheWall) {
-  RoomBench bench;
-  bench.play(ice_hall, {"C"});  // the capital of the hint is no command
-  EXPECT_EQ(bench.trace().back(), Scene(ice_hall));
+  RoomStage stage;
+  stage.play(ice_hall, {"C"});  // the capital of the hint is no command
+  EXPECT_EQ(stage.trace().back(), Scene(ice_hall));
   EXPECT_EQ(
-      bench.description(),
+      stage.description(),
       Lines{"You come up to a giant wall of ice.  If only you had a fire spell to melt this."});
-  bench.state().has_fire_scroll = true;
-  bench.play(ice_hall, {});
-  EXPECT_EQ(bench.description(),
+  stage.state().has_fire_scroll = true;
+  stage.play(ice_hall, {});
+  EXPECT_EQ(stage.description(),
             Lines{"You come up to a giant wall of ice.  (C)ast your spell to melt it."});
-  bench.state().ice_wall_melted = true;
-  bench.play(ice_hall, {});
-  const Lines lines = bench.description();
+  stage.state().ice_wall_melted = true;
+  stage.play(ice_hall, {});
+  const Lines lines = stage.description();
   ASSERT_EQ(lines.size(), 2U);
   EXPECT_EQ(lines[0], "You're in a cold hall with melting ice around the walls.");
   EXPECT_FALSE(lines[1].empty());
@@ -66,22 +66,22 @@ TEST(LanceRoom, SearchingShowsTheLanceAndTakingItEmptiesTheRoomForGood) {
       {"take after", lance_room, equipped, "t", Lines{"Nothing to take."},
        [](const GameState& s) { return s.lance == ItemState::equipped; }},
   });
-  RoomBench bench;
-  bench.play(lance_room, {});
-  EXPECT_EQ(bench.description(), Lines{"There is a lance lying on the floor."});
-  bench.state().lance = ItemState::owned;
-  bench.play(lance_room, {});
-  EXPECT_EQ(bench.description(), Lines{"There is nothing in here. Exit to the east."});
+  RoomStage stage;
+  stage.play(lance_room, {});
+  EXPECT_EQ(stage.description(), Lines{"There is a lance lying on the floor."});
+  stage.state().lance = ItemState::owned;
+  stage.play(lance_room, {});
+  EXPECT_EQ(stage.description(), Lines{"There is nothing in here. Exit to the east."});
 }
 
 TEST(Well, DescriptionOffersADrink) {
-  RoomBench bench;
-  bench.play(well, {"x"});
-  const Lines lines = bench.description();
+  RoomStage stage;
+  stage.play(well, {"x"});
+  const Lines lines = stage.description();
   ASSERT_EQ(lines.size(), 3U);
   EXPECT_EQ(lines[0], "There is water running from a small slit in the roof down into a well.");
   EXPECT_NE(lines[2].find("(d)rink"), std::string::npos);
-  EXPECT_EQ(bench.answer(), RoomBench::paused({"There is a well of cool, refreshing water here."}));
+  EXPECT_EQ(stage.answer(), RoomStage::paused({"There is a well of cool, refreshing water here."}));
 }
 
 TEST(Well, ADrinkFillsHitPointsToTheLevelsMaximumAnyNumberOfTimes) {
@@ -90,28 +90,28 @@ TEST(Well, ADrinkFillsHitPointsToTheLevelsMaximumAnyNumberOfTimes) {
   };
   for (Case c : {Case{1, 12, 30}, Case{2, 1, 55}, Case{3, 90, 90}, Case{4, 20, 140},
                  Case{5, 199, 200}, Case{6, 7, 300}}) {
-    RoomBench bench;
-    bench.state().level = c.level;
-    bench.state().hp = c.hp;
-    bench.state().steps = 2;
-    bench.play(well, {"d", "", "d"});
-    EXPECT_EQ(bench.state().hp, c.healed) << c.level;
-    EXPECT_EQ(bench.answer(),
-              RoomBench::paused({"You take a drink of water and all your wounds are healed."}));
-    EXPECT_EQ(bench.state().steps, 2);
+    RoomStage stage;
+    stage.state().level = c.level;
+    stage.state().hp = c.hp;
+    stage.state().steps = 2;
+    stage.play(well, {"d", "", "d"});
+    EXPECT_EQ(stage.state().hp, c.healed) << c.level;
+    EXPECT_EQ(stage.answer(),
+              RoomStage::paused({"You take a drink of water and all your wounds are healed."}));
+    EXPECT_EQ(stage.state().steps, 2);
   }
 }
 
 TEST(LadderRoom, TheLadderClimbsToTheSurfaceWhateverTheHeroCarriesAndTakesNoStep) {
-  RoomBench bench;
-  bench.state().steps = 4;
-  bench.state().passage_location = 8;  // the passage behind the ladder changes nothing
-  bench.state().passage_found[5] = true;
-  EXPECT_EQ(bench.play(ladder_room, {"d"}), Scene(confrontation));
-  EXPECT_EQ(bench.state().steps, 4);
-  EXPECT_EQ(bench.state().room, 14);
+  RoomStage stage;
+  stage.state().steps = 4;
+  stage.state().passage_location = 8;  // the passage behind the ladder changes nothing
+  stage.state().passage_found[5] = true;
+  EXPECT_EQ(stage.play(ladder_room, {"d"}), Scene(confrontation));
+  EXPECT_EQ(stage.state().steps, 4);
+  EXPECT_EQ(stage.state().room, 14);
 
-  RoomBench look;
+  RoomStage look;
   look.play(ladder_room, {});
   EXPECT_EQ(look.description(),
             (Lines{"You see a la(d)der leading up to the surface.", "Type d to climb up it."}));
@@ -124,10 +124,10 @@ TEST(EastTunnels, OneLineRoomsAndNothingToTakeInThem) {
   };
   for (Case c : {Case{bend, "The tunnel curves up northward and goes back west."},
                  Case{crossroads, "There are paths in all four directions."}}) {
-    RoomBench bench;
-    bench.play(c.room, {"t"});
-    EXPECT_EQ(bench.description(), Lines{c.line});
-    EXPECT_EQ(bench.answer(), RoomBench::paused({"Nothing to take."}));
+    RoomStage stage;
+    stage.play(c.room, {"t"});
+    EXPECT_EQ(stage.description(), Lines{c.line});
+    EXPECT_EQ(stage.answer(), RoomStage::paused({"Nothing to take."}));
   }
 }
 

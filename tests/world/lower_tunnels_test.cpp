@@ -5,23 +5,23 @@
 #include <vector>
 
 #include "world/common_scenes.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::any_state;
-using testing::expect_answers;
-using testing::fresh;
-using testing::RoomBench;
+using test::any_state;
+using test::expect_answers;
+using test::fresh;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 TEST(Cell, FirstDrawingShowsTheLetterOnceAndPocketsIt) {
-  RoomBench bench;
-  bench.play(cell, {});
-  const Lines first = bench.description();
-  ASSERT_EQ(first.size(), 11U) << bench.dump();
+  RoomStage stage;
+  stage.play(cell, {});
+  const Lines first = stage.description();
+  ASSERT_EQ(first.size(), 11U) << stage.dump();
   EXPECT_EQ(
       first[0].rfind("You awake, finding yourself still in that room.  You pull yourself up", 0),
       0U);
@@ -30,14 +30,14 @@ TEST(Cell, FirstDrawingShowsTheLetterOnceAndPocketsIt) {
   EXPECT_EQ(first[8], "You tear the note off the wall and pocket it.");
   EXPECT_EQ(first[9], "The cell is cramp and dark...the exit is to the west");
   EXPECT_EQ(first[10], "but the gate is shut and locked");
-  EXPECT_TRUE(bench.state().note_taken);
+  EXPECT_TRUE(stage.state().note_taken);
 
-  bench.play(cell, {});
-  EXPECT_EQ(bench.description(), (Lines{"The cell is cramp and dark...the exit is to the west",
+  stage.play(cell, {});
+  EXPECT_EQ(stage.description(), (Lines{"The cell is cramp and dark...the exit is to the west",
                                         "but the gate is shut and locked"}));
-  bench.state().cell_gate_open = true;
-  bench.play(cell, {});
-  EXPECT_EQ(bench.description(), Lines{"The cell is cramp and dark...the exit is to the west"});
+  stage.state().cell_gate_open = true;
+  stage.play(cell, {});
+  EXPECT_EQ(stage.description(), Lines{"The cell is cramp and dark...the exit is to the west"});
 }
 
 const auto key_found = [](GameState& s) { s.key_found = 1; };
@@ -85,24 +85,24 @@ TEST(OutsideTheCell, TheGateDropsOnceAndStaysShut) {
 }
 
 TEST(Fork, TheStoneWallWaitsForTheMallet) {
-  RoomBench bench;
+  RoomStage stage;
   const Lines opening{"The tunnel breaks off into the east and west.",
                       "Back to the south the tunnel leads towards your cell."};
-  bench.play(fork, {});
+  stage.play(fork, {});
   Lines blocked = opening;
   blocked.insert(blocked.end(), {"But a solid, stone wall blocks the eastern path.",
                                  "Maybe you could find something to break this wall down with."});
-  EXPECT_EQ(bench.description(), blocked);
+  EXPECT_EQ(stage.description(), blocked);
 
-  bench.state().has_mallet = true;
-  bench.play(fork, {});
+  stage.state().has_mallet = true;
+  stage.play(fork, {});
   Lines hint = opening;
   hint.push_back("Hmmm..a stone wall.  A (m)allet would make short work of this wall.");
-  EXPECT_EQ(bench.description(), hint);
+  EXPECT_EQ(stage.description(), hint);
 
-  bench.state().stone_wall_destroyed = true;
-  bench.play(fork, {});
-  EXPECT_EQ(bench.description(), opening);
+  stage.state().stone_wall_destroyed = true;
+  stage.play(fork, {});
+  EXPECT_EQ(stage.description(), opening);
 
   const auto mallet = [](GameState& s) { s.has_mallet = true; };
   const auto broken = [](GameState& s) {
@@ -133,12 +133,12 @@ TEST(DeadEnd, SearchingShowsTheScrollAndOnlyTakingPicksItUp) {
       {"take after", dead_end, taken, "t", Lines{"Nothing to take."},
        [](const GameState& s) { return s.has_fire_scroll; }},
   });
-  RoomBench bench;
-  bench.play(dead_end, {});
-  EXPECT_EQ(bench.description(), (Lines{"You hit a dead-end.", "There is a scroll on the floor"}));
-  bench.state().has_fire_scroll = true;
-  bench.play(dead_end, {});
-  EXPECT_EQ(bench.description(), Lines{"You hit a dead-end."});
+  RoomStage stage;
+  stage.play(dead_end, {});
+  EXPECT_EQ(stage.description(), (Lines{"You hit a dead-end.", "There is a scroll on the floor"}));
+  stage.state().has_fire_scroll = true;
+  stage.play(dead_end, {});
+  EXPECT_EQ(stage.description(), Lines{"You hit a dead-end."});
 }
 
 TEST(LowerTunnels, ConstantDescriptions) {
@@ -159,9 +159,9 @@ TEST(LowerTunnels, ConstantDescriptions) {
             {"You're crawling east through a long tunnel.",
              "Behind you, back to the west, lies another room."}},
        }) {
-    RoomBench bench;
-    bench.play(c.room, {});
-    EXPECT_EQ(bench.description(), c.text) << c.text[0];
+    RoomStage stage;
+    stage.play(c.room, {});
+    EXPECT_EQ(stage.description(), c.text) << c.text[0];
   }
 }
 

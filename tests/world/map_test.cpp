@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "world/common_scenes.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::RoomBench;
+using test::RoomStage;
 
 struct Way {
   int from;
@@ -41,8 +42,8 @@ constexpr Way map[] = {
 
 void expect_way(const Way& way) {
   const std::string label = std::to_string(way.from) + " " + std::string(way.direction);
-  RoomBench bench;
-  GameState& state = bench.state();
+  RoomStage stage;
+  GameState& state = stage.state();
   state.cell_gate_open = true;
   state.key_found = 2;
   state.has_mallet = true;
@@ -53,11 +54,11 @@ void expect_way(const Way& way) {
   state.steps = 2;
 
   const Scene next =
-      bench.play(room_scenes[static_cast<std::size_t>(way.from)], {std::string(way.direction)});
+      stage.play(room_scenes[static_cast<std::size_t>(way.from)], {std::string(way.direction)});
   EXPECT_EQ(state.steps, 2 + way.steps_added) << label;
   if (way.to == 0) {
     EXPECT_EQ(next, Scene(cannot_move)) << label;
-    EXPECT_EQ(bench.answer(), (std::vector<std::string>{"", "You cannot move in that direction", "",
+    EXPECT_EQ(stage.answer(), (std::vector<std::string>{"", "You cannot move in that direction", "",
                                                         "Press Enter"}))
         << label;
     EXPECT_EQ(state.room, way.from) << label;
@@ -90,6 +91,19 @@ TEST(Map, EveryWayOutLeadsWhereItShouldAndOnlyMovesCountSteps) {
   }
   EXPECT_EQ(ways_tried, std::size(map));  // and no way on the map without its room
 }
+
+// Each row names its room for the question of a saved game, and every number a saved game can
+// hold has a row: 1 to room_count - 1 but the hidden room and the surface.
+TEST(Map, EveryRoomASaveCanHoldHasItsOwnName) {
+  std::set<std::string_view> names;
+  for (int number = 1; number < room_count; ++number) {
+    if (number == hidden_room_number || number == surface_number) continue;
+    const std::string_view name = room_name(number);
+    EXPECT_TRUE(name.starts_with("the ")) << number << ": " << name;
+    EXPECT_TRUE(names.insert(name).second) << number << ": " << name;
+  }
+  EXPECT_EQ(room_name(room_count), "");
+}
 struct Lock {
   int room;
   const char* direction;
@@ -103,26 +117,26 @@ TEST(Map, LockedWaysGiveTheirMessageAndLeaveTheStepsAlone) {
            Lock{9, "n", "The Ice Wall still blocks your path."},
            Lock{20, "e", "The door is locked."},
        }) {
-    RoomBench bench;
-    bench.state().steps = 3;
-    const Scene next = bench.play(room_scenes[lock.room], {lock.direction});
+    RoomStage stage;
+    stage.state().steps = 3;
+    const Scene next = stage.play(room_scenes[lock.room], {lock.direction});
     EXPECT_EQ(next, Scene(pause_then_room)) << lock.room;
-    EXPECT_EQ(bench.answer(), RoomBench::paused({lock.message})) << lock.room;
-    EXPECT_EQ(bench.state().steps, 3) << lock.room;
+    EXPECT_EQ(stage.answer(), RoomStage::paused({lock.message})) << lock.room;
+    EXPECT_EQ(stage.state().steps, 3) << lock.room;
 
-    bench.play(pause_then_room, {""});  // after the pause the same room again
-    EXPECT_EQ(bench.state().room, lock.room);
-    EXPECT_EQ(bench.trace().back(), room_scenes[lock.room]);
+    stage.play(pause_then_room, {""});  // after the pause the same room again
+    EXPECT_EQ(stage.state().room, lock.room);
+    EXPECT_EQ(stage.trace().back(), room_scenes[lock.room]);
   }
 }
 
 TEST(Map, TheMalletDoesNotOpenTheWallUntilItIsSwung) {
   // Carrying the mallet is not enough: the wall must be broken with m first.
-  RoomBench bench;
-  bench.state().has_mallet = true;
-  EXPECT_EQ(bench.play(fork, {"e"}), Scene(pause_then_room));
-  EXPECT_EQ(bench.answer(), RoomBench::paused({"The wall blocks your path."}));
-  EXPECT_EQ(bench.state().steps, 0);
+  RoomStage stage;
+  stage.state().has_mallet = true;
+  EXPECT_EQ(stage.play(fork, {"e"}), Scene(pause_then_room));
+  EXPECT_EQ(stage.answer(), RoomStage::paused({"The wall blocks your path."}));
+  EXPECT_EQ(stage.state().steps, 0);
 }
 
 }  // namespace

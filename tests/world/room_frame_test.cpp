@@ -7,81 +7,81 @@
 #include "combat/random_battle.hpp"
 #include "menus/title_menu.hpp"
 #include "world/common_scenes.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::RoomBench;
+using test::RoomStage;
 
 TEST(RoomFrame, DescribesInWhiteThenPromptsWithAQuestionMark) {
-  RoomBench bench;
-  bench.console.set_color(Colour::white);
-  bench.play(square_room, {});
-  EXPECT_TRUE(bench.shows(1, {"You're in a square room with exits to the east and north.", "?"}));
-  EXPECT_EQ(bench.cursor(), std::make_pair(2, 3));
-  EXPECT_EQ(bench.colour(1, 1), 15);
-  EXPECT_EQ(bench.state().room, 17);
+  RoomStage stage;
+  stage.console.set_color(Colour::white);
+  stage.play(square_room, {});
+  EXPECT_TRUE(stage.shows(1, {"You're in a square room with exits to the east and north.", "?"}));
+  EXPECT_EQ(stage.cursor(), std::make_pair(2, 3));
+  EXPECT_EQ(stage.colour(1, 1), Colour::bright_white);
+  EXPECT_EQ(stage.state().room, 17);
 }
 
 TEST(RoomFrame, AnythingNoTestTakesRedrawsTheRoomOnAClearedScreen) {
   // Letters of other rooms, capitals, words, an empty line; z where no passage can be.
   for (const char* command : {"", "N", "X", "north", "nn", "m", "c", "d", "v", "z", "b", "y"}) {
-    RoomBench bench;
-    bench.state().steps = 4;
-    EXPECT_EQ(bench.play(dining_hall, {command}), Scene(dining_hall)) << command;
-    EXPECT_EQ(bench.row(1),
+    RoomStage stage;
+    stage.state().steps = 4;
+    EXPECT_EQ(stage.play(dining_hall, {command}), Scene(dining_hall)) << command;
+    EXPECT_EQ(stage.row(1),
               "You come into a dining hall.  Statues and shields hang along the walls.")
         << command;
-    EXPECT_EQ(bench.find_row(std::string("? ") + command), 0) << command;
-    EXPECT_EQ(bench.state().steps, 4) << command;
+    EXPECT_EQ(stage.find_row(std::string("? ") + command), 0) << command;
+    EXPECT_EQ(stage.state().steps, 4) << command;
   }
 }
 
 TEST(RoomFrame, BlanksAroundACommandAreDroppedAndACommaIsRefusedByTheConsole) {
-  RoomBench bench;
-  EXPECT_EQ(bench.play(long_hall, {"  n  "}), Scene(fork));
+  RoomStage stage;
+  EXPECT_EQ(stage.play(long_hall, {"  n  "}), Scene(fork));
 
-  RoomBench comma;
+  RoomStage comma;
   comma.play(long_hall, {"n,e"});
   EXPECT_TRUE(comma.shows(4, {"? n,e", "Redo from start", "?"}));
   EXPECT_EQ(comma.trace().size(), 1U);  // still the first drawing
 }
 
 TEST(RoomFrame, TheMoveThatReachesTheEncounterStartsTheBattleBeforeTheDescription) {
-  RoomBench bench;
-  bench.state().encounter_at = 6;
-  bench.state().steps = 5;
-  bench.type({"n"});
-  const RunResult result = bench.run(long_hall, random_battle);
+  RoomStage stage;
+  stage.state().encounter_at = 6;
+  stage.state().steps = 5;
+  stage.type({"n"});
+  const RunResult result = stage.run(long_hall, random_battle);
   EXPECT_FALSE(result.input_ended);  // stopped at the battle
-  EXPECT_EQ(bench.trace().back(), Scene(fork));
-  EXPECT_EQ(bench.state().room, 4);
-  EXPECT_EQ(bench.state().steps, 6);
-  EXPECT_EQ(bench.screen().last_used_row(), 0);
-  EXPECT_EQ(bench.cursor(), std::make_pair(1, 1));
+  EXPECT_EQ(stage.trace().back(), Scene(fork));
+  EXPECT_EQ(stage.state().room, 4);
+  EXPECT_EQ(stage.state().steps, 6);
+  EXPECT_EQ(stage.screen().last_used_row(), 0);
+  EXPECT_EQ(stage.cursor(), std::make_pair(1, 1));
 }
 
 TEST(RoomFrame, AfterAWonBattleTheRoomIsDrawnNormally) {
-  RoomBench bench;
-  bench.state().encounter_at = 6;
-  bench.state().steps = 5;
-  bench.state().saber = ItemState::equipped;  // a pudgie falls to two blows of 18
+  RoomStage stage;
+  stage.state().encounter_at = 6;
+  stage.state().steps = 5;
+  stage.state().saber = ItemState::equipped;  // a pudgie falls to two blows of 18
   // The pudgie, the hero's blows and its miss between them, a sword the hero cannot get yet
   // (no dagger), then a fresh encounter_at of 7.
-  bench.draws({0.0, 0.0, 0.0, 0.0, testing::draw(1, 0, 5), testing::draw(7, 5, 9)});
-  bench.play(long_hall, {"n", "", "a", "", "a", ""});
-  EXPECT_TRUE(bench.visited(random_battle));
-  EXPECT_EQ(bench.trace().back(), Scene(fork));
-  EXPECT_EQ(bench.row(1), "The tunnel breaks off into the east and west.");
-  EXPECT_EQ(bench.state().steps, 0);
-  EXPECT_EQ(bench.state().encounter_at, 7);
-  EXPECT_EQ(bench.state().experience, 22);
+  stage.draws({0.0, 0.0, 0.0, 0.0, test::draw(1, 0, 5), test::draw(7, 5, 9)});
+  stage.play(long_hall, {"n", "", "a", "", "a", ""});
+  EXPECT_TRUE(stage.visited(random_battle));
+  EXPECT_EQ(stage.trace().back(), Scene(fork));
+  EXPECT_EQ(stage.row(1), "The tunnel breaks off into the east and west.");
+  EXPECT_EQ(stage.state().steps, 0);
+  EXPECT_EQ(stage.state().encounter_at, 7);
+  EXPECT_EQ(stage.state().experience, 22);
 }
 
 TEST(RoomFrame, ABattleAlreadyDueStartsOnEveryDrawingAndRefusalsNeverBringOneNearer) {
-  RoomBench due;
+  RoomStage due;
   due.state().room = 12;
   due.state().steps = 9;
   due.state().encounter_at = 9;
@@ -89,7 +89,7 @@ TEST(RoomFrame, ABattleAlreadyDueStartsOnEveryDrawingAndRefusalsNeverBringOneNea
   EXPECT_EQ(due.trace().back(), Scene(well));
   EXPECT_EQ(due.screen().last_used_row(), 0);
 
-  RoomBench refused;
+  RoomStage refused;
   refused.state().steps = 5;
   refused.state().encounter_at = 6;
   refused.type({"e", "", "t", ""});
@@ -99,27 +99,27 @@ TEST(RoomFrame, ABattleAlreadyDueStartsOnEveryDrawingAndRefusalsNeverBringOneNea
 }
 
 TEST(RoomFrame, HealPotionAddsFiftyAndUsesOnePotion) {
-  RoomBench bench;
-  bench.state().level = 2;  // room below the maximum, so the cap does not come into it
-  bench.state().hp = 4;
-  bench.state().heal_potions = 2;
-  EXPECT_EQ(bench.play(well, {"l"}), Scene(pause_then_room));
-  EXPECT_EQ(bench.answer(), RoomBench::paused({"You use a heal potion."}));
-  EXPECT_EQ(bench.state().hp, 54);
-  EXPECT_EQ(bench.state().heal_potions, 1);
-  EXPECT_EQ(bench.colour(bench.find_row("You use a heal potion."), 1), 15);
+  RoomStage stage;
+  stage.state().level = 2;  // room below the maximum, so the cap does not come into it
+  stage.state().hp = 4;
+  stage.state().heal_potions = 2;
+  EXPECT_EQ(stage.play(well, {"l"}), Scene(pause_then_room));
+  EXPECT_EQ(stage.answer(), RoomStage::paused({"You use a heal potion."}));
+  EXPECT_EQ(stage.state().hp, 54);
+  EXPECT_EQ(stage.state().heal_potions, 1);
+  EXPECT_EQ(stage.colour(stage.find_row("You use a heal potion."), 1), Colour::bright_white);
 
-  RoomBench capped;  // at the maximum already: the potion is used up all the same
+  RoomStage capped;  // at the maximum already: the potion is used up all the same
   capped.state().hp = 30;
   capped.state().heal_potions = 1;
   capped.play(well, {"l"});
   EXPECT_EQ(capped.state().hp, 30);
   EXPECT_EQ(capped.state().heal_potions, 0);
 
-  RoomBench none;
+  RoomStage none;
   none.state().hp = 12;
   EXPECT_EQ(none.play(well, {"l"}), Scene(pause_then_room));
-  EXPECT_EQ(none.answer(), RoomBench::paused({"You have no heal potions."}));
+  EXPECT_EQ(none.answer(), RoomStage::paused({"You have no heal potions."}));
   EXPECT_EQ(none.state().hp, 12);
   EXPECT_EQ(none.state().heal_potions, 0);
 }
@@ -131,14 +131,14 @@ TEST(RoomFrame, StatsHelpInventoryAndQuitHandOverAtOnce) {
   };
   for (Case c : {Case{"a", stats_screen}, Case{"h", help_screen}, Case{"i", inventory_screen},
                  Case{"q", title_menu}}) {
-    RoomBench bench;
-    bench.state().steps = 3;
-    bench.type({c.command});
-    const RunResult result = bench.run(crossroads, c.next);
+    RoomStage stage;
+    stage.state().steps = 3;
+    stage.type({c.command});
+    const RunResult result = stage.run(crossroads, c.next);
     EXPECT_FALSE(result.input_ended) << c.command;  // stopped before the expected scene
-    EXPECT_EQ(bench.trace().size(), 1U) << c.command;
-    EXPECT_EQ(bench.state().steps, 3) << c.command;
-    EXPECT_EQ(bench.answer(), std::vector<std::string>{}) << c.command;
+    EXPECT_EQ(stage.trace().size(), 1U) << c.command;
+    EXPECT_EQ(stage.state().steps, 3) << c.command;
+    EXPECT_EQ(stage.answer(), std::vector<std::string>{}) << c.command;
   }
 }
 

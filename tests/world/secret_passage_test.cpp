@@ -7,13 +7,13 @@
 
 #include "menus/title_menu.hpp"
 #include "world/common_scenes.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::RoomBench;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 struct Candidate {
@@ -47,30 +47,30 @@ TEST(SecretPassage, EachLocationIsFoundOnlyInItsOwnRoomAndLeadsToTheHiddenRoom) 
     const Scene room = room_scenes[here.room];
     const std::string label = "passage " + std::to_string(here.number);
 
-    RoomBench early;  // z before the search: just a redraw, even in the right room
+    RoomStage early;  // z before the search: just a redraw, even in the right room
     early.state().passage_location = here.number;
     EXPECT_EQ(early.play(room, {"z"}), room) << label;
 
-    RoomBench bench;
-    bench.state().passage_location = here.number;
-    bench.state().steps = 3;
-    bench.play(room, {"x"});
-    EXPECT_EQ(bench.answer(), RoomBench::paused(here.found)) << label;
-    EXPECT_TRUE(bench.state().passage_found[here.flag]) << label;
-    bench.play(room, {"x"});  // the find lines again; the flag stays
-    EXPECT_EQ(bench.answer(), RoomBench::paused(here.found)) << label;
+    RoomStage stage;
+    stage.state().passage_location = here.number;
+    stage.state().steps = 3;
+    stage.play(room, {"x"});
+    EXPECT_EQ(stage.answer(), RoomStage::paused(here.found)) << label;
+    EXPECT_TRUE(stage.state().passage_found[here.flag]) << label;
+    stage.play(room, {"x"});  // the find lines again; the flag stays
+    EXPECT_EQ(stage.answer(), RoomStage::paused(here.found)) << label;
 
-    EXPECT_EQ(bench.play(room, {"z"}), Scene(hidden_room)) << label;
-    EXPECT_EQ(bench.description(), hidden_room_lines) << label;
-    EXPECT_EQ(bench.state().room, here.room) << label;
-    EXPECT_EQ(bench.state().steps, 3) << label;
+    EXPECT_EQ(stage.play(room, {"z"}), Scene(hidden_room)) << label;
+    EXPECT_EQ(stage.description(), hidden_room_lines) << label;
+    EXPECT_EQ(stage.state().room, here.room) << label;
+    EXPECT_EQ(stage.state().steps, 3) << label;
 
     for (const Candidate& other : candidates) {
       if (other.room == here.room) continue;
-      RoomBench elsewhere;
+      RoomStage elsewhere;
       elsewhere.state().passage_location = here.number;
       elsewhere.play(room_scenes[other.room], {"x"});
-      EXPECT_EQ(elsewhere.answer(), RoomBench::paused({"Nothing was found."}))
+      EXPECT_EQ(elsewhere.answer(), RoomStage::paused({"Nothing was found."}))
           << label << " searched in room " << other.room;
       EXPECT_EQ(elsewhere.state().passage_found, (std::array<bool, 8>{})) << label;
     }
@@ -86,41 +86,41 @@ void came_through_the_long_hall(GameState& state) {
 
 class HiddenRoom : public ::testing::Test {
  protected:
-  HiddenRoom() { came_through_the_long_hall(bench.state()); }
-  RoomBench bench;
+  HiddenRoom() { came_through_the_long_hall(stage.state()); }
+  RoomStage stage;
 };
 
 TEST_F(HiddenRoom, EveryWayOutLeadsBackToTheRoomTheHeroCameFrom) {
-  bench.play(hidden_room, {"x", ""});
-  EXPECT_EQ(bench.trace().back(), Scene(long_hall));
+  stage.play(hidden_room, {"x", ""});
+  EXPECT_EQ(stage.trace().back(), Scene(long_hall));
 
   for (const char* direction : {"n", "e", "s", "w"}) {
-    RoomBench refused;
+    RoomStage refused;
     came_through_the_long_hall(refused.state());
     refused.play(hidden_room, {direction, ""});
     EXPECT_TRUE(refused.visited(cannot_move)) << direction;
     EXPECT_EQ(refused.trace().back(), Scene(long_hall)) << direction;
   }
 
-  RoomBench healed;
+  RoomStage healed;
   came_through_the_long_hall(healed.state());
   healed.play(hidden_room, {"l", ""});
   EXPECT_EQ(healed.trace().back(), Scene(long_hall));
 
-  RoomBench quit;
+  RoomStage quit;
   came_through_the_long_hall(quit.state());
   EXPECT_EQ(quit.play(hidden_room, {"q"}), Scene(title_menu));
 }
 
 TEST_F(HiddenRoom, TheSearchAnswersUnderTheRoomWithThePause) {
-  bench.play(hidden_room, {"x"});
-  EXPECT_EQ(bench.answer(), RoomBench::paused({"You see a great sword covered by a glass case."}));
-  EXPECT_EQ(bench.state().room, 3);
+  stage.play(hidden_room, {"x"});
+  EXPECT_EQ(stage.answer(), RoomStage::paused({"You see a great sword covered by a glass case."}));
+  EXPECT_EQ(stage.state().room, 3);
 }
 
 TEST_F(HiddenRoom, ZAndUnknownCommandsRedrawTheHiddenRoom) {
   for (const char* command : {"z", "Z", "", "d"}) {
-    RoomBench inside;
+    RoomStage inside;
     came_through_the_long_hall(inside.state());
     EXPECT_EQ(inside.play(hidden_room, {command}), Scene(hidden_room)) << command;
     EXPECT_EQ(inside.description(), hidden_room_lines) << command;
@@ -129,31 +129,31 @@ TEST_F(HiddenRoom, ZAndUnknownCommandsRedrawTheHiddenRoom) {
 }
 
 TEST_F(HiddenRoom, TakingTheSaberCollapsesTheRoomForTheRestOfTheGame) {
-  bench.play(hidden_room, {"t"});
-  EXPECT_EQ(bench.answer(),
+  stage.play(hidden_room, {"t"});
+  EXPECT_EQ(stage.answer(),
             (Lines{"You take the sword.", "You hear a loud rumbling and escape the room",
                    "just as the walls cave in.", "Press Enter"}));
-  EXPECT_EQ(bench.colour(bench.find_row("Press Enter"), 1), 7);
-  EXPECT_EQ(bench.state().saber, ItemState::owned);
-  EXPECT_TRUE(bench.state().hidden_room_collapsed);
+  EXPECT_EQ(stage.colour(stage.find_row("Press Enter"), 1), Colour::white);
+  EXPECT_EQ(stage.state().saber, ItemState::owned);
+  EXPECT_TRUE(stage.state().hidden_room_collapsed);
 
-  bench.type({""});
-  bench.run(hidden_room, long_hall);
-  bench.play(long_hall, {"z"});
-  EXPECT_EQ(bench.answer(), RoomBench::paused({"You cannot get back in there."}));
-  bench.play(long_hall, {"x"});
-  EXPECT_EQ(bench.answer(), RoomBench::paused({"Nothing was found."}));
+  stage.type({""});
+  stage.run(hidden_room, long_hall);
+  stage.play(long_hall, {"z"});
+  EXPECT_EQ(stage.answer(), RoomStage::paused({"You cannot get back in there."}));
+  stage.play(long_hall, {"x"});
+  EXPECT_EQ(stage.answer(), RoomStage::paused({"Nothing was found."}));
 
   // Other candidate rooms are no different than before: z redraws, x finds nothing.
-  EXPECT_EQ(bench.play(big_room, {"z"}), Scene(big_room));
-  bench.play(big_room, {"x"});
-  EXPECT_EQ(bench.answer(), RoomBench::paused({"Nothing was found."}));
+  EXPECT_EQ(stage.play(big_room, {"z"}), Scene(big_room));
+  stage.play(big_room, {"x"});
+  EXPECT_EQ(stage.answer(), RoomStage::paused({"Nothing was found."}));
 }
 
 TEST_F(HiddenRoom, WithTheSaberTakenOnlyTheFirstLineShows) {
-  bench.state().saber = ItemState::equipped;
-  bench.play(hidden_room, {});
-  EXPECT_EQ(bench.description(), Lines{"You have found a hidden room."});
+  stage.state().saber = ItemState::equipped;
+  stage.play(hidden_room, {});
+  EXPECT_EQ(stage.description(), Lines{"You have found a hidden room."});
 }
 
 }  // namespace

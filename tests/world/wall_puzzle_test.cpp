@@ -7,14 +7,14 @@
 
 #include "combat/death_scene.hpp"
 #include "world/common_scenes.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::draw;
-using testing::RoomBench;
+using test::draw;
+using test::RoomStage;
 using Lines = std::vector<std::string>;
 
 struct Variant {
@@ -75,29 +75,30 @@ TEST(WallPuzzle, TheRightWordOpensTheDoorAndAnyOtherKills) {
     for (bool opens : {true, false}) {
       for (const std::string& word : opens ? variant.accepted : variant.refused) {
         const std::string typed = opens ? "  " + word + "  " : word;
-        RoomBench bench;
-        bench.state().room = 20;
-        bench.draws({draw(v, 1, 5)});
-        bench.type({typed});
-        const Scene next = bench.play(wall_puzzle, {});
-        EXPECT_TRUE(bench.shows(1, puzzle_screen(variant, typed))) << typed;
-        EXPECT_EQ(bench.colour(1, 1), 13);
-        EXPECT_EQ(bench.state().door_unlocked, opens) << typed;
+        RoomStage stage;
+        stage.state().room = 20;
+        stage.draws({draw(v, 1, 5)});
+        stage.type({typed});
+        const Scene next = stage.play(wall_puzzle, {});
+        EXPECT_TRUE(stage.shows(1, puzzle_screen(variant, typed))) << typed;
+        EXPECT_EQ(stage.colour(1, 1), Colour::light_magenta);
+        EXPECT_EQ(stage.state().door_unlocked, opens) << typed;
         if (opens) {
           EXPECT_EQ(next, Scene(pause_then_room)) << typed;
-          EXPECT_TRUE(bench.shows(8, {"The door swings open", "Press Enter."})) << typed;
-          EXPECT_EQ(bench.colour(7, static_cast<int>(variant.prompt.size()) + 3), 13);  // echo
-          EXPECT_EQ(bench.colour(8, 1), 11);
-          EXPECT_EQ(bench.play(pause_then_room, {""}), Scene(enter_room)) << typed;
-          EXPECT_EQ(bench.trace().back(), Scene(locked_door_room)) << typed;
+          EXPECT_TRUE(stage.shows(8, {"The door swings open", "Press Enter."})) << typed;
+          EXPECT_EQ(stage.colour(7, static_cast<int>(variant.prompt.size()) + 3),
+                    Colour::light_magenta);  // echo
+          EXPECT_EQ(stage.colour(8, 1), Colour::light_cyan);
+          EXPECT_EQ(stage.play(pause_then_room, {""}), Scene(enter_room)) << typed;
+          EXPECT_EQ(stage.trace().back(), Scene(locked_door_room)) << typed;
         } else {
           EXPECT_EQ(next, Scene(death_scene)) << typed;
           EXPECT_TRUE(
-              bench.shows(8, {"A hole opens in the wall under the ledge and a spear flies out",
+              stage.shows(8, {"A hole opens in the wall under the ledge and a spear flies out",
                               "soaring into your body and piercing your heart.", ""}))
               << typed;
-          EXPECT_EQ(bench.colour(8, 1), 4);
-          EXPECT_EQ(bench.state().room, 20);
+          EXPECT_EQ(stage.colour(8, 1), Colour::red);
+          EXPECT_EQ(stage.state().room, 20);
         }
       }
     }
@@ -105,21 +106,21 @@ TEST(WallPuzzle, TheRightWordOpensTheDoorAndAnyOtherKills) {
 }
 
 TEST(WallPuzzle, ACommaIsRefusedAndThePromptComesBack) {
-  RoomBench bench;
-  bench.draws({draw(2, 1, 5)});
-  bench.play(wall_puzzle, {"li,ves", "lives"});
-  EXPECT_TRUE(bench.shows(
+  RoomStage stage;
+  stage.draws({draw(2, 1, 5)});
+  stage.play(wall_puzzle, {"li,ves", "lives"});
+  EXPECT_TRUE(stage.shows(
       7, {"cats have 9 li,ves", "Redo from start", "cats have 9 lives", "The door swings open"}));
-  EXPECT_TRUE(bench.state().door_unlocked);
+  EXPECT_TRUE(stage.state().door_unlocked);
 }
 
 TEST(WallPuzzle, EachEntryDrawsTheVariantAfresh) {
-  RoomBench bench;
-  bench.draws({0.0, 0.1999, 0.2, 0.9999});
+  RoomStage stage;
+  stage.draws({0.0, 0.1999, 0.2, 0.9999});
   for (int expected : {1, 1, 2, 5}) {
-    bench.type({""});
-    bench.run(wall_puzzle, death_scene);
-    EXPECT_EQ(bench.row(2), variants[expected - 1].wall[0]);
+    stage.type({""});
+    stage.run(wall_puzzle, death_scene);
+    EXPECT_EQ(stage.row(2), variants[expected - 1].wall[0]);
   }
 }
 

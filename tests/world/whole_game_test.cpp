@@ -9,19 +9,19 @@
 #include "combat/final_battle.hpp"
 #include "combat/random_battle.hpp"
 #include "menus/title_menu.hpp"
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 #include "world/common_scenes.hpp"
 #include "world/confrontation.hpp"
-#include "world/room_bench.hpp"
+#include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 #include "world/wall_puzzle.hpp"
 
 namespace mudfangs {
 namespace {
 
-using testing::Bench;
-using testing::draw;
-using testing::RoomBench;
+using test::draw;
+using test::RoomStage;
+using test::Stage;
 
 // What the player types and what the random source gives, written down in the order they are
 // used. A draw of 0 gives the lowest value: a pudgie, the weakest blow, a monster's miss, an
@@ -82,15 +82,15 @@ TEST(WholeGame, FromTheTitleToTheVictory) {
   game.draws.push_back(draw(19, 5, 19));
   game.type({"a"});
 
-  Bench bench(game.lines, game.draws);
-  const RunResult result = bench.run(title_menu);
-  EXPECT_FALSE(result.input_ended) << bench.dump();  // the program ended by itself
-  EXPECT_TRUE(bench.keyboard.exhausted());
-  EXPECT_EQ(bench.random.left(), 0U);
-  EXPECT_EQ(bench.trace().back(), Scene(victory_ending));
-  EXPECT_EQ(bench.row(10), "                   ----------THE END----------");
+  Stage stage(game.lines, game.draws);
+  const RunResult result = stage.run(title_menu);
+  EXPECT_FALSE(result.input_ended) << stage.dump();  // the program ended by itself
+  EXPECT_TRUE(stage.keyboard.exhausted());
+  EXPECT_EQ(stage.random.left(), 0U);
+  EXPECT_EQ(stage.trace().back(), Scene(victory_ending));
+  EXPECT_EQ(stage.row(10), "                   ----------THE END----------");
 
-  const GameState& state = bench.state();
+  const GameState& state = stage.state();
   EXPECT_EQ(state.room, 14);
   EXPECT_EQ(state.level, 3);
   EXPECT_EQ(state.experience, 110);
@@ -107,68 +107,68 @@ TEST(WholeGame, FromTheTitleToTheVictory) {
        {cell, outside_the_cell, long_hall, fork, dead_end, crawl_tunnel, bend, ice_hall, crossroads,
         lance_room, well, ladder_room, big_room, dining_hall, square_room, hall_of_pictures,
         weapons_room, locked_door_room, decorative_room}) {
-    EXPECT_TRUE(bench.visited(room));
+    EXPECT_TRUE(stage.visited(room));
   }
-  EXPECT_TRUE(bench.visited(wall_puzzle));
-  EXPECT_TRUE(bench.visited(confrontation));
-  EXPECT_EQ(std::count(bench.trace().begin(), bench.trace().end(), Scene(random_battle)), 5);
+  EXPECT_TRUE(stage.visited(wall_puzzle));
+  EXPECT_TRUE(stage.visited(confrontation));
+  EXPECT_EQ(std::count(stage.trace().begin(), stage.trace().end(), Scene(random_battle)), 5);
 }
 
 const std::vector<std::string> died{"", "", "You have died.", "", "", ""};
 const std::string play_again = "Would you like to play again? (y/n)";
 
 TEST(WholeGame, TheVentsKillAndNoEndsTheProgram) {
-  RoomBench bench;
-  bench.state().room = 20;
-  bench.state().door_unlocked = true;
-  bench.type({"e", "t", "", "v", "n"});
-  EXPECT_FALSE(bench.run(enter_room).input_ended);  // the farewell ended the program
-  EXPECT_TRUE(bench.visited(death_scene));
-  EXPECT_EQ(bench.trace().back(), Scene(farewell));
-  const int vents = bench.find_row("You're trapped, left to rot here as Draconis had planned.");
-  ASSERT_GT(vents, 0) << bench.dump();
-  EXPECT_TRUE(bench.shows(vents + 1, died));
-  EXPECT_EQ(bench.row(vents + 7), play_again + "n");
+  RoomStage stage;
+  stage.state().room = 20;
+  stage.state().door_unlocked = true;
+  stage.type({"e", "t", "", "v", "n"});
+  EXPECT_FALSE(stage.run(enter_room).input_ended);  // the farewell ended the program
+  EXPECT_TRUE(stage.visited(death_scene));
+  EXPECT_EQ(stage.trace().back(), Scene(farewell));
+  const int vents = stage.find_row("You're trapped, left to rot here as Draconis had planned.");
+  ASSERT_GT(vents, 0) << stage.dump();
+  EXPECT_TRUE(stage.shows(vents + 1, died));
+  EXPECT_EQ(stage.row(vents + 7), play_again + "n");
 }
 
 TEST(WholeGame, AWrongWordAtThePuzzleKillsAndYesStartsAgain) {
-  Bench bench({"1", "", "", "x", "", "t", "", "w", "n", "w", "w", "s", "x", "seeMs", "y"},
+  Stage stage({"1", "", "", "x", "", "t", "", "w", "n", "w", "w", "s", "x", "seeMs", "y"},
               {draw(9, 5, 9), draw(1, 1, 8), draw(1, 1, 5)});
-  bench.run(title_menu);
-  EXPECT_TRUE(bench.visited(wall_puzzle));
-  EXPECT_TRUE(bench.visited(death_scene));
-  EXPECT_EQ(bench.trace().back(), Scene(title_menu));
-  EXPECT_FALSE(bench.state().door_unlocked);  // a new game
-  EXPECT_EQ(bench.random.seeds, 2);
+  stage.run(title_menu);
+  EXPECT_TRUE(stage.visited(wall_puzzle));
+  EXPECT_TRUE(stage.visited(death_scene));
+  EXPECT_EQ(stage.trace().back(), Scene(title_menu));
+  EXPECT_FALSE(stage.state().door_unlocked);  // a new game
+  EXPECT_EQ(stage.random.seeds, 2);
 }
 
 TEST(WholeGame, ALostBattleEndsInTheDeathScene) {
-  RoomBench bench;
-  bench.state().hp = 4;
-  bench.state().steps = 4;
-  bench.state().encounter_at = 5;
+  RoomStage stage;
+  stage.state().hp = 4;
+  stage.state().steps = 4;
+  stage.state().encounter_at = 5;
   // A pudgie; the hero's weakest blow; its strongest, 6.
-  bench.draws({0.0, 0.0, draw(6, 0, 6)});
-  bench.play(long_hall, {"n", "", "a"});
-  EXPECT_TRUE(bench.visited(random_battle));
-  EXPECT_EQ(bench.trace().back(), Scene(death_scene));
-  EXPECT_EQ(bench.state().hp, -2);
-  const int left = bench.find_row("You now have-2 hit points left");
-  ASSERT_GT(left, 0) << bench.dump();
-  EXPECT_TRUE(bench.shows(left + 1, died));
-  EXPECT_EQ(bench.row(left + 7), play_again);
+  stage.draws({0.0, 0.0, draw(6, 0, 6)});
+  stage.play(long_hall, {"n", "", "a"});
+  EXPECT_TRUE(stage.visited(random_battle));
+  EXPECT_EQ(stage.trace().back(), Scene(death_scene));
+  EXPECT_EQ(stage.state().hp, -2);
+  const int left = stage.find_row("You now have-2 hit points left");
+  ASSERT_GT(left, 0) << stage.dump();
+  EXPECT_TRUE(stage.shows(left + 1, died));
+  EXPECT_EQ(stage.row(left + 7), play_again);
 }
 
 TEST(WholeGame, TheDefeatEndingAsksToPlayAgain) {
-  RoomBench bench;
-  bench.state().room = 13;
+  RoomStage stage;
+  stage.state().room = 13;
   // Two blows of 15 from Draconis against the 30 hit points of level 1.
-  bench.play(enter_room, {"d", "", "a", "", "a", "n"});
-  EXPECT_TRUE(bench.visited(confrontation));
-  EXPECT_TRUE(bench.visited(final_battle));
-  EXPECT_TRUE(bench.visited(defeat_ending));
-  EXPECT_EQ(bench.trace().back(), Scene(farewell));
-  EXPECT_EQ(bench.state().hp, 0);
+  stage.play(enter_room, {"d", "", "a", "", "a", "n"});
+  EXPECT_TRUE(stage.visited(confrontation));
+  EXPECT_TRUE(stage.visited(final_battle));
+  EXPECT_TRUE(stage.visited(defeat_ending));
+  EXPECT_EQ(stage.trace().back(), Scene(farewell));
+  EXPECT_EQ(stage.state().hp, 0);
 }
 
 }  // namespace

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // A game just begun (the reset values), with no battle due for a long while.
-class RoomBench : public Bench {
+class RoomStage : public Stage {
  public:
-  RoomBench();
+  RoomStage();
 
   // Types the lines and runs from the room until the input ends; returns the scene after it.
   Scene play(Scene room, const std::vector<std::string>& lines);
@@ -44,4 +44,4 @@ inline bool any_state(const GameState&) {
   return true;
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

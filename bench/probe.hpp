@@ -5,6 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.hpp"
+
+// Runs any program (the game, its peers, the game under callgrind) and measures it from outside:
+// its CPU time, and its own peak resident memory read from /proc while it still runs, which the
+// harness's pty session (tests/support) does not: that one emulates the screen and reports
+// wait4's figure, which counts the measuring process's copy made by the fork. Each program gets
+// a fresh HOME and XDG_STATE_HOME, so the game never finds an earlier run's saved game.
+
 namespace mudfangs::bench {
 
 // What a finished program cost: CPU time (user and system) and peak resident memory. The memory
@@ -18,13 +26,13 @@ struct Usage {
 };
 
 // A program started on a pseudo-terminal of 80 by 25 whose echo is off, so that only what the
-// program writes comes back.
-class PtyChild {
+// program writes comes back; no terminal emulator reads it.
+class ProbedPty {
  public:
-  explicit PtyChild(const std::vector<std::string>& command);
-  ~PtyChild();
-  PtyChild(const PtyChild&) = delete;
-  PtyChild& operator=(const PtyChild&) = delete;
+  explicit ProbedPty(const std::vector<std::string>& command);
+  ~ProbedPty();
+  ProbedPty(const ProbedPty&) = delete;
+  ProbedPty& operator=(const ProbedPty&) = delete;
 
   void type(const std::string& bytes) const;
   // Reads until what arrived since the last call ends with `tail` (or contains it, when
@@ -41,6 +49,7 @@ class PtyChild {
   std::size_t received() const { return received_; }
 
  private:
+  test::TempFolder home_;  // made before the clock starts; the destructor ends the program first
   pid_t pid_ = -1;
   int master_ = -1;
   double started_ = 0;
@@ -51,8 +60,8 @@ class PtyChild {
 
 // Runs the command with `input` piped into it and standard output to `output` (/dev/null when
 // empty); once it has read everything and waits for more, it is told the input has ended.
-Usage run_piped(const std::vector<std::string>& command, const std::string& input,
-                const std::string& output = {});
+Usage probe_piped(const std::vector<std::string>& command, const std::string& input,
+                  const std::string& output = {});
 
 double seconds_now();
 

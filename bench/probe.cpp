@@ -1,4 +1,4 @@
-#include "child.hpp"
+#include "probe.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,7 +24,10 @@ namespace {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-[[noreturn]] void exec(const std::vector<std::string>& command) {
+// In the child: HOME and XDG_STATE_HOME in the run's own folder, then the program.
+[[noreturn]] void exec(const std::vector<std::string>& command, const std::string& home) {
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_STATE_HOME", home.c_str(), 1);
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -77,7 +80,7 @@ double seconds_now() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-PtyChild::PtyChild(const std::vector<std::string>& command) : started_(seconds_now()) {
+ProbedPty::ProbedPty(const std::vector<std::string>& command) : started_(seconds_now()) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -92,16 +95,16 @@ PtyChild::PtyChild(const std::vector<std::string>& command) : started_(seconds_n
   if (pid_ < 0) fail("forkpty");
   if (pid_ == 0) {
     ::setenv("TERM", "xterm", 1);
-    exec(command);
+    exec(command, home_.path());
   }
 }
 
-PtyChild::~PtyChild() {
+ProbedPty::~ProbedPty() {
   kill();
   if (master_ >= 0) ::close(master_);
 }
 
-void PtyChild::type(const std::string& bytes) const {
+void ProbedPty::type(const std::string& bytes) const {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -111,7 +114,7 @@ void PtyChild::type(const std::string& bytes) const {
   }
 }
 
-bool PtyChild::wait_for(const std::string& tail, bool anywhere, int timeout_ms) {
+bool ProbedPty::wait_for(const std::string& tail, bool anywhere, int timeout_ms) {
   const double deadline = seconds_now() + timeout_ms / 1e3;
   for (;;) {
     if (anywhere ? seen_.find(tail) != std::string::npos
@@ -137,7 +140,7 @@ bool PtyChild::wait_for(const std::string& tail, bool anywhere, int timeout_ms) 
   }
 }
 
-bool PtyChild::wait_for_quiet(int quiet_ms) {
+bool ProbedPty::wait_for_quiet(int quiet_ms) {
   for (;;) {
     pollfd ready{master_, POLLIN, 0};
     const int polled = ::poll(&ready, 1, quiet_ms);
@@ -154,14 +157,14 @@ bool PtyChild::wait_for_quiet(int quiet_ms) {
   }
 }
 
-Usage PtyChild::finish() {
+Usage ProbedPty::finish() {
   // A program that falls silent for so long without ending is stuck: it is ended here.
   if (wait_for_quiet(60000)) ::kill(pid_, SIGKILL);
   reaped_ = true;
   return reap(pid_, started_);
 }
 
-Usage PtyChild::stop() {
+Usage ProbedPty::stop() {
   const long peak = own_peak_rss_kib(pid_);
   ::kill(pid_, SIGKILL);
   reaped_ = true;
@@ -170,7 +173,7 @@ Usage PtyChild::stop() {
   return usage;
 }
 
-void PtyChild::kill() {
+void ProbedPty::kill() {
   if (pid_ > 0 && !reaped_) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
@@ -178,8 +181,9 @@ void PtyChild::kill() {
   }
 }
 
-Usage run_piped(const std::vector<std::string>& command, const std::string& input,
-                const std::string& output) {
+Usage probe_piped(const std::vector<std::string>& command, const std::string& input,
+                  const std::string& output) {
+  const test::TempFolder home;
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) fail("pipe");
   const double started = seconds_now();
@@ -193,7 +197,7 @@ Usage run_piped(const std::vector<std::string>& command, const std::string& inpu
     ::dup2(out, STDOUT_FILENO);
     ::close(pipe_fds[0]);
     ::close(pipe_fds[1]);
-    exec(command);
+    exec(command, home.path());
   }
   ::close(pipe_fds[0]);
   const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);

@@ -20,7 +20,7 @@ inline void PrintTo(Scene scene, std::ostream* out) {
 
 }  // namespace mudfangs
 
-namespace mudfangs::testing {
+namespace mudfangs::test {
 
 // Types the given lines, each followed by Enter; a '\b' in a line is a Backspace. Then the
 // input ends.
@@ -56,12 +56,12 @@ std::string describe(Key key);
 double draw(int value, int low, int high);
 
 // The real scenes on the virtual console, with a scripted keyboard and random source.
-class Bench {
+class Stage {
  public:
-  explicit Bench(const std::vector<std::string>& lines = {}, const std::vector<double>& draws = {});
+  explicit Stage(const std::vector<std::string>& lines = {}, const std::vector<double>& draws = {});
 
-  Bench& type(const std::vector<std::string>& lines);
-  Bench& draws(const std::vector<double>& values);
+  Stage& type(const std::vector<std::string>& lines);
+  Stage& draws(const std::vector<double>& values);
   GameState& state() { return game.state; }
 
   // Runs from first until the input ends, the program ends, or the scene stop is about to run.
@@ -72,7 +72,9 @@ class Bench {
 
   const Screen& screen() const { return console.screen(); }
   std::string row(int row) const { return screen().text(row); }
-  int colour(int row, int col) const { return screen().at(row, col).colour; }
+  Colour colour(int row, int col) const {
+    return static_cast<Colour>(screen().at(row, col).colour);
+  }
   std::pair<int, int> cursor() const { return {screen().row(), screen().col()}; }
   // The rows from `from` on hold exactly these texts.
   ::testing::AssertionResult shows(int from, const std::vector<std::string>& lines) const;
@@ -90,4 +92,4 @@ class Bench {
   std::vector<Scene> trace_;
 };
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test

@@ -1,8 +1,10 @@
-#include "support/bench.hpp"
+#include "support/stage.hpp"
 
 #include <cmath>
 
-namespace mudfangs::testing {
+#include "support/numbered_rows.hpp"
+
+namespace mudfangs::test {
 
 std::string describe(Key key) {
   switch (key.kind) {
@@ -46,22 +48,22 @@ double draw(int value, int low, int high) {
   return (value - low + 0.5) / (high - low + 1);
 }
 
-Bench::Bench(const std::vector<std::string>& lines, const std::vector<double>& draws) {
+Stage::Stage(const std::vector<std::string>& lines, const std::vector<double>& draws) {
   type(lines);
   random.add(draws);
 }
 
-Bench& Bench::type(const std::vector<std::string>& lines) {
+Stage& Stage::type(const std::vector<std::string>& lines) {
   keyboard.type(lines);
   return *this;
 }
 
-Bench& Bench::draws(const std::vector<double>& values) {
+Stage& Stage::draws(const std::vector<double>& values) {
   random.add(values);
   return *this;
 }
 
-RunResult Bench::run(Scene first, Scene stop) {
+RunResult Stage::run(Scene first, Scene stop) {
   return run_scenes(game, first, [&](Scene next) {
     if (stop && next == stop) return false;
     trace_.push_back(next);
@@ -69,14 +71,14 @@ RunResult Bench::run(Scene first, Scene stop) {
   });
 }
 
-bool Bench::visited(Scene scene) const {
+bool Stage::visited(Scene scene) const {
   for (Scene seen : trace_) {
     if (seen == scene) return true;
   }
   return false;
 }
 
-::testing::AssertionResult Bench::shows(int from, const std::vector<std::string>& lines) const {
+::testing::AssertionResult Stage::shows(int from, const std::vector<std::string>& lines) const {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int r = from + static_cast<int>(i);
     if (r > screen_rows || row(r) != lines[i]) {
@@ -89,21 +91,15 @@ bool Bench::visited(Scene scene) const {
   return ::testing::AssertionSuccess();
 }
 
-int Bench::find_row(const std::string& text) const {
+int Stage::find_row(const std::string& text) const {
   for (int r = 1; r <= screen_rows; ++r) {
     if (row(r) == text) return r;
   }
   return 0;
 }
 
-std::string Bench::dump() const {
-  std::string out;
-  for (int r = 1; r <= screen_rows; ++r) {
-    char label[8];
-    std::snprintf(label, sizeof label, "%2d|", r);
-    out += label + row(r) + "\n";
-  }
-  return out;
+std::string Stage::dump() const {
+  return numbered_rows(screen_rows, [this](int r) { return row(r); });
 }
 
-}  // namespace mudfangs::testing
+}  // namespace mudfangs::test
