@@ -93,13 +93,7 @@
         run = document.createElement('span');
         run.className = `c${(bytes[++i] - 64) & 15}`;
         // The answer was heard as it was typed: the input speaks it, the log does not again.
-        if (byte === 2) {
-          run.setAttribute('aria-hidden', 'true');
-          if (answerAt !== null) {
-            game.answerTimes?.push(performance.now() - answerAt);
-            answerAt = null;
-          }
-        }
+        if (byte === 2) run.setAttribute('aria-hidden', 'true');
         lineElement().append(run);
       } else if (byte === 10 || byte === 12) {
         flush();
@@ -110,6 +104,9 @@
     }
     flush();
     showPrompt();
+    // Enter to the answer in the log, for the measurement (mudfangs.answerTimes = []).
+    if (answerAt !== null) game.answerTimes?.push(performance.now() - answerAt);
+    answerAt = null;
   };
 
   // The input is named by the prompt it answers, and the newest text stays in sight.
@@ -170,6 +167,7 @@
       offer.replaceWith(offer.textContent);
       offer = null;
     }
+    if (inStory()) input.focus();
     if (open !== null) endLine(false);
     endLine(true);  // the next game starts below a rule, as a new screen does
   });

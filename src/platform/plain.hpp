@@ -16,9 +16,10 @@ namespace mudfangs {
 
 // The game as a plain stream of lines, for screen readers, dumb terminals, pipes and files: no
 // escape sequence, no cursor addressing, no colour. The screen model still runs behind it; the
-// line follower turns its writes into lines, and this drops their colour. Input is read as the terminal's own line mode delivers it, which echoes it; input
-// that is no terminal, or a terminal's when the output goes elsewhere, is echoed here after its
-// prompt, so that a transcript shows the whole dialogue.
+// line follower turns its writes into lines, and this drops their colour. Input is read as the
+// terminal's own line mode delivers it, which echoes it; input that is no terminal, or a terminal's
+// when the output goes elsewhere, is echoed here after its prompt, so that a transcript shows the
+// whole dialogue.
 class PlainLines final : public Keyboard, public ScreenListener, private LineSink {
  public:
   PlainLines(int in_fd, int out_fd);

@@ -37,8 +37,9 @@ class Recorder final : public LineSink, public Keyboard {
 };
 
 TEST(LineFollower, KeepsEachRunsColourAndMarksClearsAndAnswers) {
-  Recorder recorder("ab\x7f"
-                    "c\r");
+  Recorder recorder(
+      "ab\x7f"
+      "c\r");
   testing::ScriptedRandom random;
   Console console(recorder, random, &recorder.follower);
   recorder.follower.start(console.screen(), true);

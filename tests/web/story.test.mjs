@@ -74,7 +74,7 @@ describe('the story view on a phone', () => {
     for (const line of won.lines) {
       await answer(page, line);
       const open = await page.$eval('#line', (input) => input.getAttribute('aria-label'));
-      if (!checkedRoom && /^What do you want to do/.test(open)) {
+      if (!checkedRoom && open === '?') {
         checkedRoom = true;
         await axe(page, 'a room');
       }
@@ -83,7 +83,7 @@ describe('the story view on a phone', () => {
         await axe(page, 'a battle question');
       }
     }
-    assert.ok(checkedBattle, 'no battle on the way');
+    assert.ok(checkedRoom && checkedBattle, 'no room or no battle on the way');
     assert.equal(await page.$eval('#again', (element) => element.hidden), false);
     assert.equal(await storyText(page), plainTranscript(won.seed, won.lines));
     assert.equal(await page.evaluate(() => document.activeElement.closest('.again') !== null), true);
