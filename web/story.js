@@ -45,10 +45,23 @@
   // A line of one punctuation character repeated (the title's rulers): seen, not read out.
   const ruler = /^\s*([^\w\s])\1{2,}\s*$/;
 
+  // Lines are shown at once but handed to assistive technology one at a time, each in an update
+  // of its own: Chromium reports the lines of one update in no particular order, and Orca
+  // announced them in that order. A screen reader takes far longer to speak a line than this.
+  const hearEvery = 250;  // ms
+  const unheard = [];
+  function hear() {
+    const line = unheard.shift();
+    if (line.dataset.ruler === undefined) line.removeAttribute('aria-hidden');
+    if (unheard.length > 0) setTimeout(hear, hearEvery);
+  }
+  game.storyPending = () => unheard.length;
   function lineElement() {
     if (open === null) {
       open = document.createElement('div');
       open.className = 'line';
+      open.setAttribute('aria-hidden', 'true');
+      if (unheard.push(open) === 1) setTimeout(hear, 0);
       log.append(open);
       if (newScreen) {
         newScreen = false;
@@ -66,6 +79,7 @@
       line.setAttribute('role', 'separator');
       newScreen = true;
     } else if (ruler.test(line.textContent)) {
+      line.dataset.ruler = '';
       line.setAttribute('aria-hidden', 'true');
     }
     open = null;

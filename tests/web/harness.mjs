@@ -79,6 +79,11 @@ export async function settled(page) {
   await page.evaluate(() => window.mudfangs.settled());
 }
 
+// Until the story view has handed every line to assistive technology.
+export async function heard(page) {
+  await page.waitForFunction(() => window.mudfangs.storyPending() === 0);
+}
+
 // Types keys as a player would, one key event each: \r is Enter, \x7f Backspace, \x04 Ctrl-D.
 export async function typeKeys(page, keys) {
   for (const key of keys) {
@@ -182,7 +187,7 @@ export function plainTranscript(seed, lines) {
 
 // The story view's log as text: a line for each block, the play-again offer left out.
 export function storyText(page) {
-  return page.$$eval('#log > .line:not(.again)',
+  return page.$$eval('#log .line:not(.again)',
     (lines) => lines.map((line) => `${line.textContent}\n`).join(''));
 }
 

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import {
-  answer, battleQuestion, differenceFromModel, openGame, plainTranscript,
+  answer, battleQuestion, differenceFromModel, heard, openGame, plainTranscript,
   settled, startBrowser, storyText, typeKeys, winningGame,
 } from './harness.mjs';
 
@@ -21,8 +21,8 @@ function view(page) {
   return page.evaluate(() => (document.documentElement.classList.contains('story-view') ? 'story' : 'screen'));
 }
 
-// The accessibility tree's text under the log, one entry per line block that is not hidden.
-async function logLines(page) {
+// The accessibility tree's text under the log, run by run, what is hidden left out.
+async function logText(page) {
   const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
   const find = (node) => (node.role === 'log' ? node : node.children?.map(find).find(Boolean));
   const log = find(snapshot);
@@ -32,12 +32,8 @@ async function logLines(page) {
     if (node.role === 'StaticText' || node.role === 'text') texts.push(node.name);
     else node.children?.forEach(walk);
   };
-  log.children?.forEach((child) => {
-    const before = texts.length;
-    walk(child);
-    if (texts.length > before) texts.splice(before, Infinity, texts.slice(before).join(''));
-  });
-  return { texts, snapshot };
+  walk(log);
+  return { text: texts.join(''), snapshot };
 }
 
 async function axe(page, where) {
@@ -116,24 +112,21 @@ describe('the story view for assistive technology', () => {
   test('each answer adds its new lines once, the input is named by the prompt, rulers are hidden', async () => {
     const page = await openGame(session, seed, undefined, 'view=story');
     const lines = ['1', '', '', 'x', '', 't', '', 'N'];
-    let { texts, snapshot } = await logLines(page);
-    assert.ok(!texts.some((text) => /~~~/.test(text)), 'a ruler is read out');
-    assert.ok(texts.includes('Which do you choose? '), texts.join('\n'));
+    await heard(page);
+    const { text, snapshot } = await logText(page);
+    assert.ok(!/~~~/.test(text), 'a ruler is read out');
+    assert.ok(text.includes('Which do you choose? '), text);
     assert.equal(JSON.stringify(snapshot).includes('Terminal input'), false, 'xterm.js is in the tree');
     for (const [i, line] of lines.entries()) {
-      const before = texts;
       await answer(page, line);
-      ({ texts } = await logLines(page));
-      // What was there stays as it was; what the answer drew comes after it, once.
-      assert.deepEqual(texts.slice(0, before.length - 1), before.slice(0, -1), `after line ${i}`);
-      const shown = (await storyText(page)).split('\n').slice(0, -1)
-        .filter((text) => text !== '' && !/^\s*([^\w\s])\1{2,}\s*$/.test(text));
-      const heard = texts.map((text) => text.trimEnd()).filter((text) => text !== '');
-      // The typed answer is the input's to speak: the log leaves it out of the tree.
-      const withoutAnswers = shown.map((text, at) => (at < heard.length ? heard[at] : text));
-      assert.deepEqual(heard, withoutAnswers.slice(0, heard.length), `after line ${i}`);
-      assert.equal(heard.length, shown.length, `after line ${i}`);
-      const prompt = await page.$eval('#log > .line:last-child', (element) => element.textContent.trim());
+      await heard(page);
+      // Every line shown is in the tree once, in order, but the rulers and the typed answers:
+      // the input speaks those as they are typed.
+      const shown = await page.$$eval('#log .line:not([aria-hidden])', (blocks) => blocks.map((block) =>
+        [...block.querySelectorAll('span:not([aria-hidden])')].map((run) => run.textContent).join('')).join(''));
+      assert.equal((await logText(page)).text, shown, `after line ${i}`);
+      assert.ok(!shown.includes('Which do you choose? 1'), 'an answer is read again by the log');
+      const prompt = await page.$$eval('#log .line', (blocks) => blocks.at(-1).textContent.trim());
       assert.equal(await page.$eval('#line', (input) => input.getAttribute('aria-label')), prompt);
     }
     const attributes = await page.$eval('#line', (input) => ['enterkeyhint', 'autocapitalize',
