@@ -147,6 +147,7 @@
       if (code >= 32 && code < 127) line += ch;
     }
     input.value = '';
+    input.focus();  // after a tap on the Enter control too, the next answer goes here
     answerAt = performance.now();
     game.type(`${line}\r`);
   });

@@ -68,7 +68,13 @@ describe('the story view on a phone', () => {
     let checkedRoom = false;
     let checkedBattle = false;
     for (const line of won.lines) {
-      await answer(page, line);
+      // A pause is answered with a tap on the Enter control, the rest typed.
+      if (line === '') {
+        await page.tap('#enter');
+        await settled(page);
+      } else {
+        await answer(page, line);
+      }
       const open = await page.$eval('#line', (input) => input.getAttribute('aria-label'));
       if (!checkedRoom && open === '?') {
         checkedRoom = true;
@@ -94,13 +100,16 @@ describe('the story view on a phone', () => {
     await page.close();
   });
 
-  test('with the root font size doubled, the text doubles and still never scrolls sideways', async () => {
+  test("with the browser's font size doubled, the text doubles and still never scrolls sideways", async () => {
     const page = await openGame(session, seed, { ...phone, width: 320 });
     await answer(page, '1');
     const size = () => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('log')).fontSize));
     const normal = await size();
-    await page.evaluate(() => document.documentElement.classList.add('doubled'));
-    await page.addStyleTag({ content: 'html.doubled { font-size: 32px; }' });
+    // The browser's own font-size setting, as a user sets it.
+    const client = await page.createCDPSession();
+    await client.send('Page.setFontSizes', { fontSizes: { standard: 32, fixed: 32 } });
+    await page.waitForFunction((before) => parseFloat(getComputedStyle(document.getElementById('log')).fontSize) !== before,
+      {}, normal);
     assert.equal(await size(), normal * 2);
     assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth &&
       document.getElementById('story').scrollWidth <= document.getElementById('story').clientWidth), true);
