@@ -117,6 +117,33 @@ describe('the story view on a phone', () => {
   });
 });
 
+describe('the end of a game and the saved game in the story view', () => {
+  test('the Enter that quits leaves the offer focused; a new Enter on it starts the next game', async () => {
+    const page = await openGame(session, seed, undefined, 'view=story');
+    await answer(page, '3');
+    assert.equal(await storyText(page), plainTranscript(seed, ['3']));
+    assert.equal(await page.evaluate(() => document.activeElement.closest('.again') !== null), true);
+    await page.keyboard.press('Enter');
+    await settled(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'line');
+    const title = plainTranscript(seed, []);
+    assert.ok((await storyText(page)).endsWith(`${plainTranscript(seed, ['3'])}\n${title}`));
+    await page.close();
+  });
+
+  test('a reload offers the saved game as lines, the question naming the input', async () => {
+    const page = await openGame(session, seed, undefined, 'view=story');
+    for (const line of ['1', '', '', 'x', '', 't', '']) await answer(page, line);
+    await page.reload();
+    await settled(page);
+    assert.match(await storyText(page), /^A saved game was found\.\n/);
+    assert.equal(await page.$eval('#line', (input) => input.getAttribute('aria-label')), 'Continue this game (y/n)?');
+    await answer(page, 'y');
+    assert.match(await storyText(page), /\n\nThe cell is cramp and dark/);
+    await page.close();
+  });
+});
+
 describe('the story view for assistive technology', () => {
   test('each answer adds its new lines once, the input is named by the prompt, rulers are hidden', async () => {
     const page = await openGame(session, seed, undefined, 'view=story');
@@ -182,7 +209,9 @@ describe('choosing the view', () => {
 
   test('?view= overrides the automatic choice; a choice by hand survives a reload', async () => {
     const cases = [[phone, 'view=screen', 'screen'], [undefined, 'view=story', 'story'], [phone, '', 'story'],
-      [undefined, '', 'screen'], [{ width: 360, height: 640 }, '', 'story']];
+      [undefined, '', 'screen'], [{ width: 360, height: 640 }, '', 'story'],
+      // Cells large enough, but a touch-first narrow screen.
+      [{ ...phone, width: 690, height: 900 }, '', 'story'], [{ width: 690, height: 900 }, '', 'screen']];
     for (const [viewport, query, expected] of cases) {
       const page = await openGame(session, seed, viewport, query);
       assert.equal(await view(page), expected, `${JSON.stringify(viewport)} ${query}`);
