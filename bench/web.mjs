@@ -1,6 +1,6 @@
 // The web edition's figures, in headless Chromium: transfer size, navigation to the title against
 // a page that only writes the same bytes to xterm.js, key to echo over a won game, CPU while
-// idle, and the WebAssembly memory of a long session.
+// idle, Enter to the answer in the story view, and the WebAssembly memory of a long session.
 //     make bench-web
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serve, webRoot } from '../web/serve.mjs';
-import { openGame, settled, startBrowser, typeKeys, winningGame } from '../tests/web/harness.mjs';
+import { answer, openGame, settled, startBrowser, typeKeys, winningGame } from '../tests/web/harness.mjs';
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 const median = (values) => {
@@ -26,6 +26,7 @@ console.log(`transfer size (gzip -9): ${kib(total)}`);
 for (const [name, size] of Object.entries(sizes).sort((a, b) => b[1] - a[1])) {
   console.log(`  ${name.padEnd(21)} ${kib(size).padStart(10)}  ${((100 * size) / total).toFixed(1)}%`);
 }
+console.log(`  the story view's own files (story.js, story.css): ${kib(sizes['story.js'] + sizes['story.css'])}`);
 
 const session = await startBrowser();
 
@@ -117,6 +118,15 @@ for (const key of keys) await typeKeys(page, key);
 const echo = await page.evaluate(() => window.mudfangs.echoTimes);
 console.log(`key to echo over a won game (${keys.length} keys, ${echo.length} with a change drawn): median ${median(echo).toFixed(2)} ms, ` +
   `worst ${Math.max(...echo).toFixed(2)} ms`);
+
+// Key to the answer shown in the story view: from Enter to the log's echo of the line.
+const storyPage = await openGame(session, won.seed, undefined, { more: 'view=story' });
+await storyPage.evaluate(() => { window.mudfangs.answerTimes = []; });
+for (const line of won.lines) await answer(storyPage, line);
+const answers = await storyPage.evaluate(() => window.mudfangs.answerTimes);
+console.log(`Enter to the answer in the story view over a won game (${answers.length} lines): ` +
+  `median ${median(answers).toFixed(2)} ms, worst ${Math.max(...answers).toFixed(2)} ms`);
+await storyPage.close();
 
 // CPU while the game waits for a key, on a fresh page as the plain one was.
 const idlePage = await openGame(session, 7);

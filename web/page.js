@@ -62,6 +62,12 @@
       if (data.includes('\r')) restart();
       return;
     }
+    type(data);
+  });
+
+  // Keys for the game, from either view; a game waiting for one gets the first.
+  function type(data) {
+    if (ended) return;
     for (const ch of data) {
       const code = ch.charCodeAt(0);
       if (code < 128) queue.push(code);
@@ -71,7 +77,7 @@
       waiter = null;
       resolve(queue.shift());
     }
-  });
+  }
 
   function write(bytes) {
     ++pendingWrites;
@@ -92,7 +98,8 @@
     keyAt = null;
     // A full reset (RIS) through the write queue, so that it lands after anything still queued.
     write(new Uint8Array([0x1b, 0x63]));
-    term.focus();
+    window.mudfangs.focus();
+    window.dispatchEvent(new Event('mudfangs:restart'));
     const resolve = endedWaiter;
     endedWaiter = null;
     if (resolve) resolve();
@@ -103,8 +110,9 @@
   function fit() {
     const screen = term.element.querySelector('.xterm-screen');
     const lineBelow = again.getBoundingClientRect().height || 24;
+    const bar = document.getElementById('views')?.getBoundingClientRect().height ?? 0;
     const width = window.innerWidth * 0.98;
-    const height = window.innerHeight * 0.96 - lineBelow * 2;
+    const height = window.innerHeight * 0.96 - lineBelow * 2 - bar;
     for (let step = 0; step < 4; ++step) {
       const box = screen.getBoundingClientRect();
       if (box.width === 0 || box.height === 0) return;
@@ -130,6 +138,12 @@
     term,
     echoTimes: null,
     write,
+    type,
+    restart,
+    fit,
+    focus: () => term.focus(),
+    // The story view's lines (see story.js), as the game's line follower sends them.
+    story: () => {},
     takeByte: () => (queue.length > 0 ? queue.shift() : -1),
     waitByte: () => new Promise((resolve) => {
       waiter = resolve;
@@ -142,6 +156,7 @@
       endedWaiter = resolve;
       again.hidden = false;
       fit();
+      window.dispatchEvent(new Event('mudfangs:ended'));
       checkSettled();
     }),
     // For tests and measurements: resolves once the game waits for a key with nothing typed
@@ -161,5 +176,5 @@
   term.open(document.getElementById('terminal'));
   fit();
   window.addEventListener('resize', fit);
-  term.focus();
+  window.mudfangs.focus();
 })();

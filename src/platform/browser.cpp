@@ -11,6 +11,8 @@
 // NOLINTBEGIN: the bodies are JavaScript
 EM_JS(void, page_write, (const char* bytes, int length),
       { mudfangs.write(HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(void, page_story, (const char* bytes, int length),
+      { mudfangs.story(HEAPU8.slice(bytes, bytes + length)); });
 EM_JS(int, page_take_byte, (), { return mudfangs.takeByte(); });
 EM_ASYNC_JS(int, page_wait_byte, (), { return await mudfangs.waitByte(); });
 EM_JS(double, page_seed_value, (), { return mudfangs.seed(); });
@@ -99,10 +101,31 @@ namespace mudfangs {
 void Browser::start(const Screen& screen) {
   screen_ = &screen;
   encoder_.start_game_screen();
+  // Nothing else shows the page's answers in the story: they follow their prompts.
+  follower_.start(screen, true);
+}
+
+void Browser::flush() {
+  if (screen_) encoder_.flush(*screen_);
+  if (!story_.empty()) page_story(story_.data(), static_cast<int>(story_.size()));
+  story_.clear();
 }
 
 void Browser::finish() {
-  if (screen_) encoder_.flush(*screen_);
+  follower_.finish();
+  flush();
+}
+
+void Browser::on_run(std::uint8_t colour, std::string_view text, Run run) {
+  // A run is announced by its colour, and a typed one by a mark of its own; the text itself is
+  // printable ASCII, so no control byte can be mistaken for it.
+  story_ += run == Run::typed ? story_typed : story_colour;
+  story_ += static_cast<char>('@' + (colour & 15));
+  story_ += text;
+}
+
+void Browser::on_break(Break kind) {
+  story_ += kind == Break::clear ? story_clear : story_line;
 }
 
 void Browser::send(std::string_view bytes) {
@@ -110,11 +133,12 @@ void Browser::send(std::string_view bytes) {
 }
 
 Key Browser::next_key() {
+  follower_.begin_reading();
   while (!input_ended_) {
     int byte = page_take_byte();
     if (byte < 0) {
       // Everything typed so far is handled: show the result, then sleep until the next key.
-      finish();
+      flush();
       byte = page_wait_byte();
     }
     const auto key = decoder_.feed(static_cast<unsigned char>(byte));

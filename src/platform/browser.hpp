@@ -1,38 +1,70 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/ansi_encoder.hpp"
 #include "console/key_decoder.hpp"
 #include "console/keyboard.hpp"
+#include "console/line_follower.hpp"
 #include "console/screen.hpp"
 #include "save/store.hpp"
 
 namespace mudfangs {
 
-// The page's terminal emulator: mirrors the screen model through the ANSI encoder, whose buffer
-// goes to the page before each wait for a key, and reads the keys the page queues through the
-// same decoder as a real terminal. Waiting suspends the game and hands control back to the page,
-// so nothing runs until a key arrives.
-class Browser final : public Keyboard, private ByteSink {
+// The page's two views of one game: its terminal emulator, mirroring the screen model through
+// the ANSI encoder, and its story, the line follower's lines with their colour runs. Both buffers
+// go to the page before each wait for a key. Keys the page queues are read through the same
+// decoder as a real terminal's. Waiting suspends the game and hands control back to the page, so
+// nothing runs until a key arrives.
+class Browser final : public Keyboard, private ByteSink, private LineSink, private ScreenListener {
  public:
   Browser() = default;
   Browser(const Browser&) = delete;
   Browser& operator=(const Browser&) = delete;
 
   void start(const Screen& screen);
-  // Sends what is buffered; the last screen stays.
+  // Ends the story's last line and sends what is buffered; the last screen stays.
   void finish();
 
   Key next_key() override;
-  ScreenListener& display() { return encoder_; }
+  ScreenListener& display() { return *this; }
+
+  // The story's bytes: a run starts with story_colour or story_typed and '@' plus its colour;
+  // story_line ends a line, story_clear ends the one that stands for a cleared screen.
+  static constexpr char story_colour = '\x01';
+  static constexpr char story_typed = '\x02';
+  static constexpr char story_line = '\n';
+  static constexpr char story_clear = '\f';
 
  private:
+  void flush();
   void send(std::string_view bytes) override;
+  void on_run(std::uint8_t colour, std::string_view text, Run run) override;
+  void on_break(Break kind) override;
+  // The model's writes go to both views.
+  void on_clear(std::uint8_t colour) override {
+    encoder_.on_clear(colour);
+    follower_.on_clear(colour);
+  }
+  void on_text(int row, int col, std::uint8_t colour, std::string_view text) override {
+    encoder_.on_text(row, col, colour, text);
+    follower_.on_text(row, col, colour, text);
+  }
+  void on_scroll() override {
+    encoder_.on_scroll();
+    follower_.on_scroll();
+  }
+  void on_line_end() override {
+    encoder_.on_line_end();
+    follower_.on_line_end();
+  }
 
   const Screen* screen_ = nullptr;
   AnsiEncoder encoder_{*this};
+  LineFollower follower_{*this};
+  std::string story_;
   KeyDecoder decoder_;
   bool input_ended_ = false;
 };

@@ -11,6 +11,7 @@ import { serve } from '../../web/serve.mjs';
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const modelTool = process.env.MUDFANGS_WEB_MODEL ??
   join(root, 'build/debug/tests/web/mudfangs_web_model');
+const gameTool = process.env.MUDFANGS_GAME ?? join(root, 'build/debug/mudfangs');
 
 export const intoTheOpenCell = '1\r\r\rx\r\rt\r\r';
 export const battleQuestion =
@@ -50,8 +51,10 @@ export async function startBrowser() {
 // A new tab on the game with this seed, the title drawn. Each tab has a browser context, and so
 // a localStorage, of its own: one test's saved game never reaches another, while a reload keeps
 // it. Closing the tab ends its context. Given a context, the tab opens in it beside its other tabs,
-// sharing their storage, and closing it leaves the context open.
-export async function openGame(session, seed, viewport = { width: 1280, height: 800 }, shared = null) {
+// sharing their storage, and closing it leaves the context open. `more` adds to the address's
+// query (view=story, ...).
+export async function openGame(session, seed, viewport = { width: 1280, height: 800 },
+  { more = '', shared = null } = {}) {
   const context = shared ?? await session.browser.createBrowserContext();
   const page = await context.newPage();
   const closePage = page.close.bind(page);
@@ -66,8 +69,9 @@ export async function openGame(session, seed, viewport = { width: 1280, height: 
     if (message.type() === 'error') errors.push(new Error(message.text()));
   });
   page.errors = errors;
-  const query = seed === undefined ? '' : `?seed=${seed}`;
-  await page.goto(`${session.url}${query}`);
+  const query = [seed === undefined ? '' : `seed=${seed}`, more].filter((part) => part !== '')
+    .join('&');
+  await page.goto(`${session.url}${query === '' ? '' : '?'}${query}`);
   await settled(page);
   return page;
 }
@@ -75,6 +79,11 @@ export async function openGame(session, seed, viewport = { width: 1280, height: 
 export async function settled(page) {
   await page.waitForFunction(() => window.mudfangs !== undefined);
   await page.evaluate(() => window.mudfangs.settled());
+}
+
+// Until the story view has handed every line to assistive technology.
+export async function heard(page) {
+  await page.waitForFunction(() => window.mudfangs.storyPending() === 0);
 }
 
 // Types keys as a player would, one key event each: \r is Enter, \x7f Backspace, \x04 Ctrl-D.
@@ -161,4 +170,33 @@ export function difference(shown, model) {
 
 export async function differenceFromModel(page, seed, keys) {
   return difference(await terminalScreen(page), modelScreen(seed, keys));
+}
+
+// The terminal game's plain mode for this seed and these lines, piped: the transcript the story
+// view must hold, since both come from the game's one line follower.
+export function plainTranscript(seed, lines) {
+  const home = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
+  try {
+    return execFileSync(gameTool, ['--plain', '--seed', String(seed)], {
+      input: lines.map((line) => `${line}\n`).join(''),
+      env: { ...process.env, HOME: home, XDG_STATE_HOME: home },
+      maxBuffer: 1 << 24,
+    }).toString();
+  } finally {
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+// The story view's log as text: a line for each block, the play-again offer left out.
+export function storyText(page) {
+  return page.$$eval('#log .line:not(.again)',
+    (lines) => lines.map((line) => `${line.textContent}\n`).join(''));
+}
+
+// Types a line into the story view's input as a player would, key by key, then Enter.
+export async function answer(page, line) {
+  await page.focus('#line');
+  if (line !== '') await page.keyboard.type(line);
+  await page.keyboard.press('Enter');
+  await settled(page);
 }

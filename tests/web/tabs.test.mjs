@@ -30,9 +30,9 @@ async function playsUnsaved(page, saved, typed = '') {
 
 test('two tabs: the second plays unsaved; after the first closes, its next game claims the save', async () => {
   const context = await session.browser.createBrowserContext();
-  const first = await openGame(session, seed, viewport, context);
+  const first = await openGame(session, seed, viewport, { shared: context });
   await typeKeys(first, intoTheOpenCell);
-  const second = await openGame(session, seed, viewport, context);
+  const second = await openGame(session, seed, viewport, { shared: context });
   await playsUnsaved(second, await storedGame(first));
   // The first keeps saving, the second never does.
   await typeKeys(first, 'w\r');
@@ -52,11 +52,11 @@ test('two tabs: the second plays unsaved; after the first closes, its next game 
 
 test('three tabs: the third answering n discards nothing it does not hold', async () => {
   const context = await session.browser.createBrowserContext();
-  const first = await openGame(session, seed, viewport, context);
+  const first = await openGame(session, seed, viewport, { shared: context });
   await typeKeys(first, intoTheOpenCell);
   const saved = await storedGame(first);
-  const second = await openGame(session, seed, viewport, context);
-  const third = await openGame(session, seed, viewport, context);
+  const second = await openGame(session, seed, viewport, { shared: context });
+  const third = await openGame(session, seed, viewport, { shared: context });
   // Not asked about the save, the third's n is only a wrong answer at the title.
   await typeKeys(third, 'n\r');
   await playsUnsaved(third, saved, 'n\r');

@@ -1,0 +1,111 @@
+#include "console/line_follower.hpp"
+
+#include <string>
+
+namespace mudfangs {
+
+void LineFollower::begin_reading() {
+  if (reading_ || screen_ == nullptr) return;
+  reading_ = true;
+  typed_row_ = screen_->row();
+  typed_col_ = screen_->col();
+}
+
+void LineFollower::finish() {
+  if (reading_) {
+    echo_typed();
+    reading_ = false;
+    line_open_ = true;
+  }
+  if (line_open_) end_line();
+}
+
+void LineFollower::end_line(LineSink::Break kind) {
+  sink_.on_break(kind);
+  line_open_ = false;
+}
+
+void LineFollower::spaces(int count, std::uint8_t colour) {
+  if (count <= 0) return;
+  const std::string blank(static_cast<std::size_t>(count), ' ');
+  sink_.on_run(colour, blank, LineSink::Run::shown);
+}
+
+void LineFollower::go_to(int row, int col, std::uint8_t colour) {
+  const bool wrapped = col == 1 && col_ > screen_cols && row == row_ + 1;
+  if (line_open_ && (wrapped || (row == row_ && col >= col_))) {
+    spaces(col - (wrapped ? 1 : col_), colour);
+  } else {
+    const int next_row = line_open_ ? row_ + 1 : row_;
+    if (line_open_) end_line();
+    if (row > next_row && started_) end_line();  // rows left blank become one empty line
+    spaces(col - 1, colour);
+  }
+  row_ = row;
+  col_ = col;
+}
+
+void LineFollower::on_clear(std::uint8_t) {
+  if (line_open_) end_line();
+  if (started_) end_line(LineSink::Break::clear);  // screens stay apart, and nothing is said twice
+  row_ = 1;
+  col_ = 1;
+}
+
+void LineFollower::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
+  if (reading_) return;  // the echo of a key: the terminal showed it, or the line end will
+  go_to(row, col, colour);
+  sink_.on_run(colour, text, LineSink::Run::shown);
+  started_ = true;
+  line_open_ = true;
+  col_ += static_cast<int>(text.size());
+}
+
+void LineFollower::on_scroll() {
+  --row_;
+  --typed_row_;
+}
+
+void LineFollower::on_line_end() {
+  if (reading_) {
+    // The Enter of a typed line. A terminal has echoed it already, line end and all.
+    reading_ = false;
+    if (echo_) {
+      echo_typed();
+      sink_.on_break(LineSink::Break::line);
+    }
+    line_open_ = false;
+    started_ = true;
+  } else {
+    if (screen_ != nullptr) go_to(screen_->row(), screen_->col(), screen_->colour());
+    started_ = true;
+    end_line();
+  }
+  row_ = (screen_ != nullptr ? screen_->row() : row_) + 1;
+  col_ = 1;
+}
+
+void LineFollower::echo_typed() {
+  if (!echo_ || screen_ == nullptr) return;
+  int row = typed_row_ < 1 ? 1 : typed_row_;
+  int col = typed_row_ < 1 ? 1 : typed_col_;
+  std::string run;
+  std::uint8_t run_colour = 0;
+  const auto send = [&] {
+    if (!run.empty()) sink_.on_run(run_colour, run, LineSink::Run::typed);
+    run.clear();
+  };
+  while (row < screen_->row() || (row == screen_->row() && col < screen_->col())) {
+    const Cell cell = screen_->at(row, col);
+    if (!run.empty() && cell.colour != run_colour) send();
+    run_colour = cell.colour;
+    run += cell.ch;
+    if (++col > screen_cols) {
+      col = 1;
+      ++row;
+    }
+  }
+  send();
+}
+
+}  // namespace mudfangs

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/screen.hpp"
+
+namespace mudfangs {
+
+// Where the followed lines go. A run is text in one colour; typed runs are the echo of a line the
+// player entered, which a reader of the lines has heard already.
+class LineSink {
+ public:
+  enum class Run : std::uint8_t { shown, typed };
+  // What ended a line: a line end of its own, or a cleared screen (the empty line that keeps
+  // two screens apart).
+  enum class Break : std::uint8_t { line, clear };
+  virtual ~LineSink() = default;
+  virtual void on_run(std::uint8_t colour, std::string_view text, Run run) = 0;
+  virtual void on_break(Break kind) = 0;
+};
+
+// The screen model's writes as a stream of lines, each run in its colour: a clear is one empty
+// line, a move past blank rows leaves one, nothing is wrapped at 80 columns, and a prompt waits
+// without a line end. While a line is being typed, what the model writes is its echo and is left
+// out; with echo on, the typed line follows its prompt once it is entered.
+class LineFollower final : public ScreenListener {
+ public:
+  explicit LineFollower(LineSink& sink) : sink_(sink) {}
+
+  void start(const Screen& screen, bool echo) {
+    screen_ = &screen;
+    echo_ = echo;
+  }
+  // The keys of a line are about to be handed out: from here to its Enter, writes are echo.
+  void begin_reading();
+  // Ends an unfinished line: what was typed of it, then the line end it never got.
+  void finish();
+
+  void on_clear(std::uint8_t colour) override;
+  void on_text(int row, int col, std::uint8_t colour, std::string_view text) override;
+  void on_scroll() override;
+  void on_line_end() override;
+
+ private:
+  // Starts the output where the model writes next: on the same line, or on a new one.
+  void go_to(int row, int col, std::uint8_t colour);
+  void end_line(LineSink::Break kind = LineSink::Break::line);
+  void spaces(int count, std::uint8_t colour);
+  // What the model shows of the line being typed, from where its first key went to the cursor.
+  void echo_typed();
+
+  LineSink& sink_;
+  const Screen* screen_ = nullptr;
+  bool echo_ = false;
+  bool started_ = false;    // anything written yet
+  bool line_open_ = false;  // the last line written has no line end yet
+  int row_ = 1;             // the model's row and column that the output has reached
+  int col_ = 1;
+  bool reading_ = false;  // keys of a line are being handed out; what the model writes is echo
+  int typed_row_ = 1;     // where that line's first key went, moved up by each scroll since
+  int typed_col_ = 1;
+};
+
+}  // namespace mudfangs

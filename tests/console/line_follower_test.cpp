@@ -1,0 +1,73 @@
+#include "console/line_follower.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.hpp"
+#include "console/key_decoder.hpp"
+#include "support/stage.hpp"
+
+namespace mudfangs {
+namespace {
+
+// The followed lines as one string: {c} before each run in colour c (hex), [typed] around an
+// echoed answer, | for a line end and # for the empty line of a clear.
+class Recorder final : public LineSink, public Keyboard {
+ public:
+  explicit Recorder(std::string_view keys) : keys_(keys) {}
+  void on_run(std::uint8_t colour, std::string_view text, Run run) override {
+    out += '{';
+    out += "0123456789abcdef"[colour & 15];
+    out += '}';
+    if (run == Run::typed) out += '[';
+    out += text;
+    if (run == Run::typed) out += ']';
+  }
+  void on_break(Break kind) override { out += kind == Break::clear ? '#' : '|'; }
+  Key next_key() override {
+    follower.begin_reading();
+    return keys_.next_key();
+  }
+  LineFollower follower{*this};
+  std::string out;
+
+ private:
+  ByteKeyboard keys_;
+};
+
+TEST(LineFollower, KeepsEachRunsColourAndMarksClearsAndAnswers) {
+  Recorder recorder(
+      "ab\x7f"
+      "c\r");
+  test::ScriptedRandom random;
+  Console console(recorder, random, &recorder.follower);
+  recorder.follower.start(console.screen(), true);
+  console.set_color(Colour::yellow);
+  console.print_text("Gold ");
+  console.set_color(Colour::light_red);
+  console.print_line("and blood");
+  console.move_cursor(5, 3);  // past blank rows: one empty line
+  console.print_text("deep");
+  console.clear_screen();
+  console.set_color(Colour::white);
+  const std::string answer = console.read_text("Which? ");
+  recorder.follower.finish();
+  EXPECT_EQ(answer, "ac");
+  EXPECT_EQ(recorder.out, "{e}Gold {c}and blood||{c}  {c}deep|#{7}Which? {7}[ac]|");
+}
+
+// A terminal echoes the answer and its line end itself.
+TEST(LineFollower, WithoutEchoLeavesTheAnswerToTheTerminal) {
+  Recorder recorder("yes\r");
+  test::ScriptedRandom random;
+  Console console(recorder, random, &recorder.follower);
+  recorder.follower.start(console.screen(), false);
+  console.read_text("Go on? ");
+  console.print_line("On.");
+  recorder.follower.finish();
+  EXPECT_EQ(recorder.out, "{7}Go on? {7}On.|");
+}
+
+}  // namespace
+}  // namespace mudfangs
