@@ -244,10 +244,43 @@
   }
   window.visualViewport?.addEventListener('resize', fitViewport);
 
-  // High contrast in the screen view: xterm.js lifts each colour to 4.5:1 against its background.
+  // The palette lifted to at least 4.5:1 on black, each colour keeping its hue: mixed with white
+  // no further than it must be. The story view always shows it (its classes take the game's colour
+  // numbers); the screen view with "High contrast", as a theme of xterm.js, which writes its
+  // colours into a style sheet rather than into style attributes that the page's policy refuses.
+  function contrastOnBlack(rgb) {
+    const linear = rgb.map((c) => {
+      const v = c / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    const luminance = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    return (luminance + 0.05) / 0.05;
+  }
+  function lift(hex) {
+    const rgb = [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
+    for (let step = 0; step <= 255; ++step) {
+      const mixed = rgb.map((c) => Math.round(c + ((255 - c) * step) / 255));
+      if (contrastOnBlack(mixed) >= 4.5) {
+        return `#${mixed.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
+      }
+    }
+    return '#ffffff';
+  }
+  const exactTheme = { ...game.term.options.theme };
+  // Black stays: it is every cell's background, and the game writes no text in it.
+  const unlifted = new Set(['background', 'cursorAccent', 'black']);
+  const liftedTheme = Object.fromEntries(Object.entries(exactTheme).map(([name, colour]) =>
+    [name, unlifted.has(name) ? colour : lift(colour)]));
+  // The game's colour numbers in xterm.js's names (its ANSI order puts blue fourth, not first).
+  const ansi = ['black', 'blue', 'green', 'cyan', 'red', 'magenta', 'yellow', 'white'];
+  const bright = ansi.map((name) => `bright${name[0].toUpperCase()}${name.slice(1)}`);
+  [...ansi, ...bright].forEach((name, number) => {
+    root.style.setProperty(`--c${number}`, liftedTheme[name]);
+  });
+
   function setContrast(high) {
     contrast.checked = high;
-    game.term.options.minimumContrastRatio = high ? 4.5 : 1;
+    game.term.options.theme = high ? liftedTheme : exactTheme;
   }
   contrast.addEventListener('change', () => {
     remember(contrastKey, contrast.checked ? 'on' : 'off');

@@ -59,9 +59,14 @@ test('no Content-Security-Policy violation over the whole won game', async () =>
   await page.reload();
   await settled(page);
   assert.equal(await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]') !== null), true);
+  // In high contrast, and then in the story view too.
+  await page.click('#contrast');
+  await page.focus('.xterm-helper-textarea');
   await typeKeys(page, won.lines.map((line) => `${line}\r`).join(''));
   assert.equal(await page.evaluate(() => window.mudfangs.ended()), true);
   await page.click('#again');
+  await settled(page);
+  await page.click('#view-story');
   await settled(page);
   assert.deepEqual(await page.evaluate(() => window.violations), []);
   assert.deepEqual(page.errors, []);

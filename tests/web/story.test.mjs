@@ -229,15 +229,16 @@ describe('choosing the view', () => {
     await page.close();
   });
 
-  test('high contrast lifts the screen view through xterm.js and is remembered', async () => {
+  test("high contrast lifts the screen view's palette and is remembered", async () => {
     const page = await openGame(session, seed);
-    const ratio = () => page.evaluate(() => window.mudfangs.term.options.minimumContrastRatio);
-    assert.equal(await ratio(), 1);
+    // Blue on black, the battle question's colour: 1.58:1 exactly, 4.5:1 lifted, hue kept.
+    const blue = () => page.evaluate(() => window.mudfangs.term.options.theme.blue);
+    assert.equal(await blue(), '#0000aa');
     await page.click('#contrast');
-    assert.equal(await ratio(), 4.5);
+    assert.equal(await blue(), '#6969cd');
     await page.reload();
     await settled(page);
-    assert.equal(await ratio(), 4.5);
+    assert.equal(await blue(), '#6969cd');
     await page.close();
   });
 });
