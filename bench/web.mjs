@@ -7,6 +7,7 @@ import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFile
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { fileCopy } from '../web/publish.mjs';
 import { serve, webRoot } from '../web/serve.mjs';
 import { answer, openGame, settled, startBrowser, typeKeys, winningGame } from '../tests/web/harness.mjs';
 
@@ -16,9 +17,10 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
-// Transfer size: every file the page loads, each gzipped at level 9.
+// Transfer size: every file the page loads, each gzipped at level 9 (the wasm as a script loads
+// only from a file, never from a server).
 const sizes = {};
-for (const name of readdirSync(webRoot).filter((file) => !/\.(gz|br)$/.test(file))) {
+for (const name of readdirSync(webRoot).filter((file) => !/\.(gz|br)$/.test(file) && file !== fileCopy)) {
   sizes[name] = gzipSync(readFileSync(join(webRoot, name)), { level: 9 }).length;
 }
 const total = Object.values(sizes).reduce((a, b) => a + b, 0);

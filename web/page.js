@@ -172,6 +172,20 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
+  // Opened from a file, the page may not fetch the wasm: it comes as a script of its bytes.
+  if (window.location.protocol === 'file:') {
+    window.Module.instantiateWasm = (imports, receive) => {
+      const script = document.createElement('script');
+      script.src = 'mudfangs-wasm.js';
+      script.addEventListener('load', () => {
+        const bytes = Uint8Array.from(atob(window.mudfangsWasm), (c) => c.charCodeAt(0));
+        WebAssembly.instantiate(bytes, imports)
+          .then(({ instance, module }) => receive(instance, module));
+      });
+      document.head.append(script);
+      return {};
+    };
+  }
 
   term.open(document.getElementById('terminal'));
   fit();

@@ -99,3 +99,13 @@ test('offline after one visit, then a new build at the next load, the save untou
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+test('opened from a file, with no server and no service worker, the page plays', async () => {
+  const page = await session.browser.newPage();
+  await page.goto(`file://${join(webRoot, 'index.html')}?seed=${seed}`);
+  await loaded(page);
+  assert.equal(await differenceFromModel(page, seed, ''), null);
+  await typeKeys(page, intoTheOpenCell);
+  assert.equal(await differenceFromModel(page, seed, intoTheOpenCell), null);
+  await page.close();
+});
