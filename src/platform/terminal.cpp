@@ -77,7 +77,9 @@ void restore_once() {
 void install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  // Every other signal waits for the handler: one that came in the middle of a hand-back would
+  // find it begun (active cleared) and die with the modes raw and the descriptor non-blocking.
+  sigfillset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked wait returns so that the loop can catch up
   sigaction(signal_number, &action, nullptr);
 }

@@ -4,12 +4,16 @@
    and every rename and unlink, fails with EROFS, as on a read-only file system; with
    MUDFANGS_FAULT=no-inodes every open that would create a file fails with ENOSPC, as on a file
    system with no inodes left; with MUDFANGS_FAULT=folder-sync every fsync of a folder fails with
-   EIO. The game itself reads no such variable; only this shim does. */
+   EIO. With MUDFANGS_FAULT=second-signal, a SIGTERM comes the moment standard output is made
+   non-blocking, as a second signal can while a handler hands the terminal back. The game itself
+   reads no such variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -97,4 +101,21 @@ int unlink(const char* path) {
     return -1;
   }
   return real(path);
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int fcntl(int fd, int command, ...) {
+  int (*real)(int, int, ...) = NULL;
+  void* found = next("fcntl");
+  memcpy(&real, &found, sizeof found);
+  va_list arguments;
+  va_start(arguments, command);
+  void* argument = va_arg(arguments, void*); /* as libc reads it: one word, or none */
+  va_end(arguments);
+  const int result = real(fd, command, argument);
+  if (result == 0 && fault_is("second-signal") && fd == STDOUT_FILENO && command == F_SETFL &&
+      ((intptr_t)argument & O_NONBLOCK)) {
+    raise(SIGTERM);
+  }
+  return result;
 }
