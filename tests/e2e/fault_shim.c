@@ -5,7 +5,9 @@
    MUDFANGS_FAULT=no-inodes every open that would create a file fails with ENOSPC, as on a file
    system with no inodes left; with MUDFANGS_FAULT=folder-sync every fsync of a folder fails with
    EIO. With MUDFANGS_FAULT=second-signal, a SIGTERM comes the moment standard output is made
-   non-blocking, as a second signal can while a handler hands the terminal back. The game itself
+   non-blocking, as a second signal can while a handler hands the terminal back; with
+   MUDFANGS_FAULT=signal-in-drain, a SIGTERM comes as the terminal's line mode is put back after
+   its output drains, as it can on a line slow to drain. The game itself
    reads no such variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
@@ -19,6 +21,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <unistd.h>
 
 static int fault_is(const char* name) {
@@ -118,4 +121,15 @@ int fcntl(int fd, int command, ...) {
     raise(SIGTERM);
   }
   return result;
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int tcsetattr(int fd, int when, const struct termios* modes) {
+  int (*real)(int, int, const struct termios*) = NULL;
+  void* found = next("tcsetattr");
+  memcpy(&real, &found, sizeof found);
+  if (fault_is("signal-in-drain") && when == TCSADRAIN && (modes->c_lflag & ICANON)) {
+    raise(SIGTERM);
+  }
+  return real(fd, when, modes);
 }

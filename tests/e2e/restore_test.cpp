@@ -126,6 +126,18 @@ TEST(LeavingTheGame, ASecondSignalDuringTheHandBackLetsItFinish) {
   expect_terminal_handed_back(game);
 }
 
+// A signal while the end of the game waits for its output to drain still finds the modes to put
+// back.
+TEST(LeavingTheGame, ASignalWhileTheLastOutputDrainsStillHandsTheModesBack) {
+  PtySession game(with_fault("signal-in-drain"));
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));
+  game.type("3\r");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << describe_status(*status);
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+}
+
 TEST(Suspending, CtrlZHandsTheTerminalBackAndFgRedrawsTheGame) {
   PtySession game({.shell = Shell::job_control});
   ASSERT_TRUE(wait_for_model(game, model_after("").screen));
