@@ -28,8 +28,8 @@ struct HandBack {
   char text[2][capacity]{};
   volatile std::sig_atomic_t length[2] = {0, 0};
   volatile std::sig_atomic_t index = 0;
-  // The terminal is in the game's modes: set only once they are in force, cleared by the first
-  // hand-back, so the restore is written at most once.
+  // The terminal is in the game's modes: set only once they are in force, cleared by a handler's
+  // hand-back or once finish() has put the modes back, so no handler hands it back twice.
   volatile std::sig_atomic_t active = 0;
   volatile std::sig_atomic_t resumed = 0;  // set by the handlers, taken by the read loop
   volatile std::sig_atomic_t resized = 0;
@@ -77,7 +77,9 @@ void restore_once() {
 void install(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  // Every other signal waits for the handler: one that came in the middle of a hand-back would
+  // find it begun (active cleared) and die with the modes raw and the descriptor non-blocking.
+  sigfillset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked wait returns so that the loop can catch up
   sigaction(signal_number, &action, nullptr);
 }
@@ -283,8 +285,9 @@ void Terminal::finish() noexcept {
     send({g_hand_back.text[index], static_cast<std::size_t>(g_hand_back.length[index])});
   } catch (const IoFailure&) {  // kept in failure_
   }
-  g_hand_back.active = 0;
+  // Active until the modes are back: a signal while the output drains must still restore them.
   if (g_hand_back.has_modes) set_modes(g_hand_back.modes, TCSADRAIN);
+  g_hand_back.active = 0;
 }
 
 void Terminal::fail(const char* what, int error) {

@@ -4,17 +4,24 @@
    and every rename and unlink, fails with EROFS, as on a read-only file system; with
    MUDFANGS_FAULT=no-inodes every open that would create a file fails with ENOSPC, as on a file
    system with no inodes left; with MUDFANGS_FAULT=folder-sync every fsync of a folder fails with
-   EIO. The game itself reads no such variable; only this shim does. */
+   EIO. With MUDFANGS_FAULT=second-signal, a SIGTERM comes the moment standard output is made
+   non-blocking, as a second signal can while a handler hands the terminal back; with
+   MUDFANGS_FAULT=signal-in-drain, a SIGTERM comes as the terminal's line mode is put back after
+   its output drains, as it can on a line slow to drain. The game itself
+   reads no such variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <unistd.h>
 
 static int fault_is(const char* name) {
@@ -97,4 +104,32 @@ int unlink(const char* path) {
     return -1;
   }
   return real(path);
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int fcntl(int fd, int command, ...) {
+  int (*real)(int, int, ...) = NULL;
+  void* found = next("fcntl");
+  memcpy(&real, &found, sizeof found);
+  va_list arguments;
+  va_start(arguments, command);
+  void* argument = va_arg(arguments, void*); /* as libc reads it: one word, or none */
+  va_end(arguments);
+  const int result = real(fd, command, argument);
+  if (result == 0 && fault_is("second-signal") && fd == STDOUT_FILENO && command == F_SETFL &&
+      ((intptr_t)argument & O_NONBLOCK)) {
+    raise(SIGTERM);
+  }
+  return result;
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int tcsetattr(int fd, int when, const struct termios* modes) {
+  int (*real)(int, int, const struct termios*) = NULL;
+  void* found = next("tcsetattr");
+  memcpy(&real, &found, sizeof found);
+  if (fault_is("signal-in-drain") && when == TCSADRAIN && (modes->c_lflag & ICANON)) {
+    raise(SIGTERM);
+  }
+  return real(fd, when, modes);
 }

@@ -13,6 +13,8 @@
 namespace mudfangs::e2e {
 namespace {
 
+using harness::Launch;
+
 struct WayOut {
   const char* name;
   const char* keys_before;  // typed, and shown, before the game is left
@@ -102,6 +104,38 @@ TEST(LeavingTheGame, ClosingTheTerminalEndsTheGameByItsHangUp) {
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << "still running with its terminal gone";
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << describe_status(*status);
+}
+
+// The game with a fault of the shim's (tests/e2e/fault_shim.c) preloaded.
+Launch with_fault(const char* fault) {
+  return {.program = MUDFANGS_DYNAMIC_GAME,  // the shim is preloaded, which needs a loader
+          .env = {{"LD_PRELOAD", MUDFANGS_FAULT_SHIM},
+                  {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                  {"MUDFANGS_FAULT", fault}}};
+}
+
+// A second signal while the first one's handler is handing the terminal back waits for it: the
+// game dies of the first, and its modes are back.
+TEST(LeavingTheGame, ASecondSignalDuringTheHandBackLetsItFinish) {
+  PtySession game(with_fault("second-signal"));
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));
+  game.send_signal(SIGINT);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << describe_status(*status);
+  expect_terminal_handed_back(game);
+}
+
+// A signal while the end of the game waits for its output to drain still finds the modes to put
+// back.
+TEST(LeavingTheGame, ASignalWhileTheLastOutputDrainsStillHandsTheModesBack) {
+  PtySession game(with_fault("signal-in-drain"));
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));
+  game.type("3\r");
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << describe_status(*status);
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
 TEST(Suspending, CtrlZHandsTheTerminalBackAndFgRedrawsTheGame) {
