@@ -90,6 +90,7 @@
   // of a cleared screen; anything else is text.
   let answerAt = null;
   game.story = (bytes) => {
+    story.classList.add('begun');
     let text = '';
     const flush = () => {
       if (text === '') return;
