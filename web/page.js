@@ -32,6 +32,10 @@
   // Key to echo: the time of the last key event not yet followed by a drawn change. The times
   // are kept only when a measurement asks for them (mudfangs.echoTimes = []).
   let keyAt = null;
+  // xterm.js is laid out, drawn and fitted only once the screen view is shown: until then it
+  // parses the game's bytes into its buffer all the same, so the screen it opens on is exact. On
+  // a phone, which starts in the story view, that is most of the first load's main-thread work.
+  let opened = false;
 
   function isSettled() {
     return pendingWrites === 0 && queue.length === 0 && (waiter !== null || ended);
@@ -108,6 +112,7 @@
 
   // Grows or shrinks the font until the 80 by 25 grid fills the window, leaving a line below it.
   function fit() {
+    if (!opened) return;
     const screen = term.element.querySelector('.xterm-screen');
     const lineBelow = again.getBoundingClientRect().height || 24;
     const bar = document.getElementById('views')?.getBoundingClientRect().height ?? 0;
@@ -187,8 +192,15 @@
     };
   }
 
-  term.open(document.getElementById('terminal'));
-  fit();
-  window.addEventListener('resize', fit);
-  window.mudfangs.focus();
+  function openScreen() {
+    if (opened) {
+      fit();
+      return;
+    }
+    opened = true;
+    term.open(document.getElementById('terminal'));
+    fit();
+    window.addEventListener('resize', fit);
+  }
+  window.mudfangs.openScreen = openScreen;
 })();

@@ -90,6 +90,7 @@
   // of a cleared screen; anything else is text.
   let answerAt = null;
   game.story = (bytes) => {
+    story.classList.add('begun');
     let text = '';
     const flush = () => {
       if (text === '') return;
@@ -204,7 +205,7 @@
       fitViewport();
       showPrompt();
     } else {
-      game.fit();
+      game.openScreen();
     }
   }
   function choose(view) {
@@ -222,6 +223,7 @@
   // The story where the grid would be too small to read, or on a touch-first narrow screen.
   function automatic() {
     if (window.matchMedia('(pointer: coarse)').matches && window.innerWidth < 700) return 'story';
+    game.openScreen();  // the grid's cells are measured as drawn
     const screen = terminal.querySelector('.xterm-screen');
     const height = screen ? screen.getBoundingClientRect().height / game.term.rows : 0;
     return height > 0 && height < 10 ? 'story' : 'screen';

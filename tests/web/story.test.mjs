@@ -207,6 +207,33 @@ describe('choosing the view', () => {
     await page.close();
   });
 
+  test('a game begun in the story view opens the screen view on the exact screen, drawn and fitted', async () => {
+    // Until the screen view is first shown, xterm.js only keeps the screen in its buffer.
+    const page = await openGame(session, seed, phone);
+    assert.equal(await view(page), 'story');
+    for (const line of ['1', '', '']) await answer(page, line);
+    await page.click('#view-screen');
+    await settled(page);
+    assert.equal(await differenceFromModel(page, seed, '1\r\r\r'), null);
+    const drawn = await page.evaluate(() => {
+      const buffer = window.mudfangs.term.buffer.active;
+      const rows = [...document.querySelectorAll('.xterm-rows > div')];
+      const width = document.querySelector('.xterm-screen').getBoundingClientRect().width;
+      return {
+        rows: rows.map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd()),
+        buffer: rows.map((_, y) => buffer.getLine(buffer.viewportY + y).translateToString(true).trimEnd()),
+        fits: width > 0 && width <= window.innerWidth,
+      };
+    });
+    assert.equal(drawn.rows.length, 25);
+    assert.deepEqual(drawn.rows, drawn.buffer);
+    assert.ok(drawn.fits, 'the grid is not fitted to the window');
+    await page.focus('.xterm-helper-textarea');
+    await typeKeys(page, 'x\r');
+    assert.equal(await differenceFromModel(page, seed, '1\r\r\rx\r'), null);
+    await page.close();
+  });
+
   test('?view= overrides the automatic choice; a choice by hand survives a reload', async () => {
     const cases = [[phone, 'view=screen', 'screen'], [undefined, 'view=story', 'story'], [phone, '', 'story'],
       [undefined, '', 'screen'], [{ width: 360, height: 640 }, '', 'story'],
