@@ -134,19 +134,16 @@ void Browser::send(std::string_view bytes) {
 
 Key Browser::next_key() {
   follower_.begin_reading();
-  while (!input_ended_) {
+  return keys_.next_key([this](char* buffer, std::size_t) {
     int byte = page_take_byte();
     if (byte < 0) {
       // Everything typed so far is handled: show the result, then sleep until the next key.
       flush();
       byte = page_wait_byte();
     }
-    const auto key = decoder_.feed(static_cast<unsigned char>(byte));
-    if (!key) continue;
-    if (key->kind == Key::Kind::end_of_input) input_ended_ = true;  // Ctrl-D, as on a terminal
-    return *key;
-  }
-  return {Key::Kind::end_of_input};
+    buffer[0] = static_cast<char>(byte);
+    return std::size_t{1};
+  });
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/ansi_encoder.hpp"
-#include "console/key_decoder.hpp"
+#include "console/key_reader.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_follower.hpp"
 #include "console/screen.hpp"
@@ -65,8 +65,7 @@ class Browser final : public Keyboard, private ByteSink, private LineSink, priva
   AnsiEncoder encoder_{*this};
   LineFollower follower_{*this};
   std::string story_;
-  KeyDecoder decoder_;
-  bool input_ended_ = false;
+  KeyReader keys_;
 };
 
 // The saved game in the page's localStorage, under mudfangs/saved-game and, after a bad

@@ -2,13 +2,9 @@
 
 #include <sys/types.h>
 
-#include <array>
 #include <csignal>
 #include <cstddef>
 #include <string_view>
-
-#include "console/key_decoder.hpp"
-#include "console/keyboard.hpp"
 
 namespace mudfangs {
 
@@ -44,42 +40,5 @@ ssize_t read_once(int fd, char* buffer, std::size_t size, const sigset_t& mask) 
 // The one line on standard error that names the failure ("mudfangs: cannot write standard
 // output: No space left on device"); returns failure_status.
 int report(const IoFailure& failure) noexcept;
-
-// Keys decoded from what a descriptor sends, for the terminal and the plain stream alike: the
-// bytes in hand, the decoder and the end of the input, which stays ended (Ctrl-D included:
-// nothing after it is read).
-class KeyReader {
- public:
-  // The next key. fill(buffer, size) is called when the bytes in hand run out and gives how many
-  // it read into the buffer, 0 once the input has ended.
-  template <typename Fill>
-  Key next_key(Fill&& fill) {
-    while (!ended_) {
-      if (at_ == length_) {
-        length_ = fill(buffer_.data(), buffer_.size());
-        at_ = 0;
-        if (length_ == 0) break;
-      }
-      const auto key = decoder_.feed(static_cast<unsigned char>(buffer_[at_++]));
-      if (!key) continue;
-      if (key->kind == Key::Kind::end_of_input) end();
-      return *key;
-    }
-    ended_ = true;
-    return {Key::Kind::end_of_input};
-  }
-  // Nothing more is read: what is in hand is dropped.
-  void end() {
-    ended_ = true;
-    at_ = length_ = 0;
-  }
-
- private:
-  std::array<char, 4096> buffer_{};
-  std::size_t length_ = 0;
-  std::size_t at_ = 0;
-  bool ended_ = false;
-  KeyDecoder decoder_;
-};
 
 }  // namespace mudfangs

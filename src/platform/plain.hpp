@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_reader.hpp"
 #include "console/keyboard.hpp"
 #include "console/line_follower.hpp"
 #include "console/screen.hpp"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/ansi_encoder.hpp"
+#include "console/key_reader.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
 #include "platform/fd_io.hpp"
