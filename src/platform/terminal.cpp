@@ -46,12 +46,21 @@ bool set_modes(const termios& modes, int when) {
   return true;
 }
 
+// Where the game stands on its terminal: in the foreground, behind another job, or on a terminal
+// that is gone. An output that is not the controlling terminal has no other job to give way to.
+// Async-signal-safe.
+enum class Place { foreground, background, gone };
+Place place() {
+  if (!g_hand_back.job_control) return Place::foreground;
+  const pid_t group = tcgetpgrp(g_hand_back.fd);
+  if (group < 0) return Place::gone;
+  return group == getpgrp() ? Place::foreground : Place::background;
+}
+
 // Another job is in the foreground. A terminal that is gone is nobody's: writing to it fails, and
 // that failure is what the game reports.
 bool someone_elses() {
-  if (!g_hand_back.job_control) return false;
-  const pid_t group = tcgetpgrp(g_hand_back.fd);
-  return group >= 0 && group != getpgrp();
+  return place() == Place::background;
 }
 
 // Never blocks: a terminal that takes none of the text goes without it, and the modes are put
@@ -293,13 +302,6 @@ void Terminal::finish() noexcept {
 void Terminal::fail(const char* what, int error) {
   if (!failure_) failure_ = IoFailure{what, error};
   throw IoFailure(*failure_);
-}
-
-Terminal::Place Terminal::place() const {
-  if (!g_hand_back.job_control) return Place::foreground;
-  const pid_t group = tcgetpgrp(out_fd_);
-  if (group < 0) return Place::gone;
-  return group == getpgrp() ? Place::foreground : Place::background;
 }
 
 bool Terminal::take_terminal() {

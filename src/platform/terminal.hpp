@@ -46,14 +46,11 @@ class Terminal final : public Keyboard, private ByteSink {
   ScreenListener& display() { return encoder_; }
 
  private:
-  enum class Place { foreground, background, gone };
-
   void send(std::string_view bytes) override;
   [[noreturn]] void fail(const char* what, int error);
   // Bytes read into the key reader's buffer, 0 at the end of input.
   std::size_t fill(char* buffer, std::size_t size);
   void flush();
-  Place place() const;
   // In the foreground: raw mode, true. In the background: stops as a job that wants its
   // terminal does and gives false, to be asked again. A terminal that is gone is a failure.
   bool take_terminal();
