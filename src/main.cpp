@@ -36,7 +36,7 @@ void play(Console& console) {
 
 int play_plain(RandomSource& random) {
   PlainLines plain(STDIN_FILENO, STDOUT_FILENO);
-  Console console(plain, random, &plain);
+  Console console(plain, random, &plain.display());
   plain.start(console.screen());
   play(console);
   plain.finish();

@@ -19,7 +19,7 @@ namespace mudfangs {
 // terminal's own line mode delivers it, which echoes it; input that is no terminal, or a terminal's
 // when the output goes elsewhere, is echoed here after its prompt, so that a transcript shows the
 // whole dialogue.
-class PlainLines final : public Keyboard, public ScreenListener, private LineSink {
+class PlainLines final : public Keyboard, private LineSink {
  public:
   PlainLines(int in_fd, int out_fd);
   ~PlainLines();
@@ -33,13 +33,8 @@ class PlainLines final : public Keyboard, public ScreenListener, private LineSin
   const std::optional<IoFailure>& failure() const { return failure_; }
 
   Key next_key() override;
-  // What the model writes, to the line follower.
-  void on_clear(std::uint8_t colour) override { follower_.on_clear(colour); }
-  void on_text(int row, int col, std::uint8_t colour, std::string_view text) override {
-    follower_.on_text(row, col, colour, text);
-  }
-  void on_scroll() override { follower_.on_scroll(); }
-  void on_line_end() override { follower_.on_line_end(); }
+  // Where the model's writes go: the line follower, whose lines this writes out.
+  ScreenListener& display() { return follower_; }
 
  private:
   void on_run(std::uint8_t colour, std::string_view text, Run run) override;

@@ -37,7 +37,7 @@ std::string play_plain(const std::string& input, const std::function<void(Consol
   {
     PlainLines plain(in[0], out[1]);
     test::ScriptedRandom random;
-    Console console(plain, random, &plain);
+    Console console(plain, random, &plain.display());
     plain.start(console.screen());
     try {
       play(console);
@@ -125,7 +125,7 @@ TEST(PlainStream, AFailedWriteEndsTheInputAndIsReported) {
   close(out[0]);  // nobody reads what the game writes
   PlainLines plain(in[0], out[1]);
   test::ScriptedRandom random;
-  Console console(plain, random, &plain);
+  Console console(plain, random, &plain.display());
   plain.start(console.screen());
   EXPECT_THROW(console.read_text("first", PromptEnd::question_mark), InputEnded);
   ASSERT_TRUE(plain.failure());
