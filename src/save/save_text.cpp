@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "character/levels.hpp"
+#include "save/reachable.hpp"
 #include "world/room_facts.hpp"
 
 namespace mudfangs {
@@ -16,7 +17,7 @@ using Member =
     std::variant<int GameState::*, bool GameState::*, ItemState GameState::*, Flags GameState::*>;
 
 // One line of the save. The range is every value a game can reach; the rules that tie fields
-// together are the game state's own (unreachable).
+// together are in reachable.hpp (unreachable).
 struct Field {
   std::string_view name;
   Member member;

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
-#include <string_view>
 
 namespace mudfangs {
 
@@ -14,7 +12,7 @@ enum class ItemState : int { not_owned = 0, owned = 1, equipped = 2 };
 // Everything a game in progress knows: flags are bools, whole numbers ints. What only passes from
 // one call to the next (a typed command, a battle reply, a draw) is an argument or a local.
 // The notes say what the scenes keep true between fields as a room is entered; the rules of
-// game_state.cpp check exactly these.
+// save/reachable.cpp check exactly these.
 struct GameState {
   // 0 is the title menu; the hidden room never stores its number. Every lock on the way to it
   // (the cell's gate, the walls, the door) is open.
@@ -56,10 +54,6 @@ struct GameState {
 
 // The state a new game starts from, before its draws: only the kept blow is carried over.
 GameState new_game_state(int attack_damage);
-
-// Why no game can be in this state as it enters a room (the only time it is saved), by the
-// notes above; nothing when one can. The range of each field alone is the save format's to check.
-std::optional<std::string_view> unreachable(const GameState& state);
 
 // The new-game values, then a fresh seed and fresh draws of encounter_at and passage_location.
 void reset_for_new_game(GameState& state, Console& console);
