@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { compressible } from './publish.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -83,8 +84,7 @@ export function handler(root = webRoot) {
         'Cache-Control': 'no-cache',
       };
       let sent = found;
-      const compressible = !['.png', '.gz', '.br'].includes(extname(file));
-      if (compressible) {
+      if (compressible(file)) {
         headers.Vary = 'Accept-Encoding';
         const allowed = accepted(request.headers['accept-encoding']);
         for (const [encoding, suffix] of encodings) {

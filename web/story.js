@@ -277,7 +277,7 @@
   const ansi = ['black', 'blue', 'green', 'cyan', 'red', 'magenta', 'yellow', 'white'];
   const bright = ansi.map((name) => `bright${name[0].toUpperCase()}${name.slice(1)}`);
   [...ansi, ...bright].forEach((name, number) => {
-    root.style.setProperty(`--c${number}`, liftedTheme[name]);
+    root.style.setProperty(`--c${number}`, lift(exactTheme[name]));
   });
 
   function setContrast(high) {
