@@ -1,6 +1,11 @@
 # Thin front door over the CMake presets.
 JOBS ?= $(shell nproc)
 
+# The packages are looked at once per make: a target that needs them runs $(DEPS), which the
+# recursive makes of `make test` skip (DEPS_CHECKED is passed down to them).
+DEPS = $(if $(DEPS_CHECKED),:,./scripts/ensure-deps)
+SUBMAKE = $(MAKE) --no-print-directory DEPS_CHECKED=1
+
 .PHONY: play build check test deps clean fuzz soak web serve-web bench bench-smoke bench-web \
   bench-build deb deb-lint install lint
 
@@ -10,12 +15,12 @@ play: build
 	./build/release/mudfangs
 
 build:
-	./scripts/ensure-deps --release
+	$(DEPS) --release
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 deps:
-	./scripts/ensure-deps
+	$(DEPS)
 
 # The loop for an edit: the debug build and its tests, nothing installed, linted or fuzzed.
 check:
@@ -27,12 +32,12 @@ check:
 # run of each fuzzer, then the tests plainly, each benchmark tool once, the web edition in
 # headless Chromium, and the tests under AddressSanitizer and UBSan.
 test: deps
-	$(MAKE) --no-print-directory lint
-	$(MAKE) --no-print-directory deb-lint
+	$(SUBMAKE) lint
+	$(SUBMAKE) deb-lint
 	./fuzz/run all $(FUZZ_SECONDS)
-	$(MAKE) --no-print-directory check
-	$(MAKE) --no-print-directory bench-smoke
-	$(MAKE) --no-print-directory web
+	$(SUBMAKE) check
+	$(SUBMAKE) bench-smoke
+	$(SUBMAKE) web
 	node --test tests/web/
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
@@ -82,8 +87,10 @@ bench: bench-build
 bench-smoke: bench-build
 	./scripts/bench --smoke
 
-# A Debian package of the release build, in build/release.
+# A Debian package of the release build, in build/release: the icons need rsvg-convert, and the
+# package's dependencies dpkg-shlibdeps.
 deb: build
+	$(DEPS) --release librsvg2-bin dpkg-dev file
 	cd build/release && rm -f mudfangs_*.deb && cpack -G DEB
 
 # The package must pass lintian with no error and no warning, and hold what desktops look for.
@@ -93,6 +100,7 @@ deb-lint: deb
 
 PREFIX ?= /usr/local
 install: build
+	$(DEPS) --release librsvg2-bin
 	cmake --install build/release --prefix $(PREFIX)
 
 # clang-format over the whole tree, and clang-tidy with the compile commands of the preset build

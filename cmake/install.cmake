@@ -36,6 +36,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/mudfangs.bash-completion
 set(mudfangs_app_id invalid.fenlight.mudfangs)
 set(mudfangs_icon_sizes 16 22 24 32 48 64 128 256 512)
 include(${PROJECT_SOURCE_DIR}/cmake/icons.cmake)
+# The PNGs are made when the game is installed (and so packaged), not by every build of it.
+install(CODE "execute_process(COMMAND [[${CMAKE_COMMAND}]] --build [[${CMAKE_BINARY_DIR}]]
+                                      --target mudfangs_desktop_icons COMMAND_ERROR_IS_FATAL ANY)")
 set(mudfangs_icon_pngs)
 foreach(size IN LISTS mudfangs_icon_sizes)
   set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/mudfangs.png)
@@ -44,7 +47,7 @@ foreach(size IN LISTS mudfangs_icon_sizes)
   list(APPEND mudfangs_icon_pngs ${png})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-add_custom_target(mudfangs_desktop_icons ALL DEPENDS ${mudfangs_icon_pngs})
+add_custom_target(mudfangs_desktop_icons DEPENDS ${mudfangs_icon_pngs})
 install(FILES ${mudfangs_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${mudfangs_app_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
