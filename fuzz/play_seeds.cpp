@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "combat/monsters.hpp"
+#include "state/monsters.hpp"
 #include "support/game_facts.hpp"
 
 namespace mudfangs::fuzz {

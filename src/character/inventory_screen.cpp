@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "character/equipment.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
+#include "state/equipment.hpp"
 
 namespace mudfangs {
 namespace {

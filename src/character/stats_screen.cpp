@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "character/levels.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
+#include "state/levels.hpp"
 
 namespace mudfangs {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "character/levels.hpp"
+#include "state/levels.hpp"
 
 namespace mudfangs {
 namespace {

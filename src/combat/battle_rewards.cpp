@@ -4,8 +4,9 @@
 #include <charconv>
 #include <string_view>
 
-#include "character/levels.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
+#include "game/draws.hpp"
+#include "state/levels.hpp"
 
 namespace mudfangs {
 namespace {

@@ -5,7 +5,7 @@
 #include "combat/battle_moves.hpp"
 #include "combat/battle_rewards.hpp"
 #include "combat/death_scene.hpp"
-#include "menus/title_menu.hpp"
+#include "flow/way_back.hpp"
 
 namespace mudfangs {
 namespace {

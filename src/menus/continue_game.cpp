@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "menus/title_menu.hpp"
+#include "flow/way_back.hpp"
 #include "save/saved_game.hpp"
-#include "world/common_scenes.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {

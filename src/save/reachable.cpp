@@ -4,10 +4,10 @@
 #include <array>
 #include <cstddef>
 
-#include "character/equipment.hpp"
-#include "character/levels.hpp"
-#include "combat/monsters.hpp"
-#include "world/secret_passage.hpp"
+#include "state/equipment.hpp"
+#include "state/levels.hpp"
+#include "state/monsters.hpp"
+#include "state/room_facts.hpp"
 
 namespace mudfangs {
 namespace {
@@ -147,7 +147,7 @@ constexpr std::array<Rule, 21> rules{{
      "more than one weapon is equipped"},
     {[](const GameState& s) {
        for (std::size_t flag = 0; flag < s.passage_found.size(); ++flag) {
-         const PassagePlace place = passage_place(flag);
+         const Passage& place = passages[flag];
          const bool here = place.location == s.passage_location;
          if (s.passage_found[flag] && (!here || !reached(s, place.room))) return false;
          if (here && s.hidden_room_collapsed && !s.passage_found[flag]) return false;

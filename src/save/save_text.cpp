@@ -5,9 +5,9 @@
 #include <type_traits>
 #include <variant>
 
-#include "character/levels.hpp"
 #include "save/reachable.hpp"
-#include "world/room_facts.hpp"
+#include "state/levels.hpp"
+#include "state/room_facts.hpp"
 
 namespace mudfangs {
 namespace {

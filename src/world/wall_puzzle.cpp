@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "combat/death_scene.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 
 namespace mudfangs {
 namespace {

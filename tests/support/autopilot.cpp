@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "character/levels.hpp"
 #include "console/console.hpp"
 #include "console/random.hpp"
 #include "menus/title_menu.hpp"
+#include "state/levels.hpp"
 #include "support/game_facts.hpp"
 #include "support/pty_session.hpp"
 

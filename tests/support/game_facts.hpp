@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "combat/monsters.hpp"
+#include "state/monsters.hpp"
 
 namespace mudfangs::harness::facts {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 #include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 

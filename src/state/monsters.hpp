@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "character/equipment.hpp"
+#include "state/equipment.hpp"
 
 namespace mudfangs {
 

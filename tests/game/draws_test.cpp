@@ -1,4 +1,4 @@
-#include "state/game_state.hpp"
+#include "game/draws.hpp"
 
 #include <gtest/gtest.h>
 
