@@ -1,9 +1,9 @@
 #include "combat/battle_rewards.hpp"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
+#include "console/whole_text.hpp"
 #include "flow/way_back.hpp"
 #include "game/draws.hpp"
 #include "state/levels.hpp"
@@ -27,8 +27,9 @@ constexpr std::array<Loot, 5> loot_table{{
     {&GameState::sword, &GameState::dagger, nullptr, 0, "You receive a sword from the enemy."},
     {&GameState::leather_armor, &GameState::sword, nullptr, 0,
      "You receive leather armor from the enemy."},
-    {nullptr, nullptr, &GameState::heal_potions, 5, "You receive a heal potion from the enemy."},
-    {nullptr, nullptr, &GameState::bombs, 3, "You receive a bomb from the enemy."},
+    {nullptr, nullptr, &GameState::heal_potions, most_loot_potions,
+     "You receive a heal potion from the enemy."},
+    {nullptr, nullptr, &GameState::bombs, most_bombs, "You receive a bomb from the enemy."},
 }};
 constexpr int last_loot_roll = 5;
 // From this draw on, a draw that gives nothing (a bomb the hero cannot carry, or a 5) earns a
@@ -49,13 +50,6 @@ void give(GameState& state, const Loot& loot) {
   }
 }
 
-void print_whole(Console& console, int value) {
-  std::array<char, 12> digits{};
-  const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  console.print_text(
-      std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-}
-
 // Each level is checked once, on the level the checks before it left, so one win can bring
 // several levels. Hit points stay as they are: only their ceiling rises.
 void level_ups(Game& game) {
@@ -65,9 +59,9 @@ void level_ups(Game& game) {
     if (state.level != next.level - 1 || state.experience < next.experience) continue;
     // In pieces, so that no line is built on the heap.
     console.print_text("You've reached level ");
-    print_whole(console, next.level);
+    console.print_text(WholeText(next.level).view());
     console.print_text("! max HP = ");
-    print_whole(console, next.max_hp);
+    console.print_text(WholeText(next.max_hp).view());
     console.print_line("");
     console.print_line("");
     state.level = next.level;

@@ -47,7 +47,7 @@ Scene offer_to_continue(Game& game, const GameState& saved) {
       game.saved_game->forget();
       return title_menu;
     }
-    console.print_line("Redo from start");
+    console.print_line(refusal_line);
   }
 }
 

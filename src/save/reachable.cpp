@@ -137,7 +137,7 @@ constexpr std::array<Rule, 21> rules{{
      "sword is owned without the dagger"},
     {[](const GameState& s) { return !owned(s.leather_armor) || owned(s.sword); },
      "leather_armor is owned without the sword"},
-    {[](const GameState& s) { return s.heal_potions <= 5 || s.vents_found; },
+    {[](const GameState& s) { return s.heal_potions <= most_loot_potions || s.vents_found; },
      "heal_potions is above the loot's five without the decorative room's"},
     {[](const GameState& s) {
        return std::count_if(weapons.begin(), weapons.end(), [&](ItemState GameState::*weapon) {

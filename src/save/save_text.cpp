@@ -12,7 +12,7 @@
 namespace mudfangs {
 namespace {
 
-using Flags = std::array<bool, 8>;
+using Flags = decltype(GameState::passage_found);
 using Member =
     std::variant<int GameState::*, bool GameState::*, ItemState GameState::*, Flags GameState::*>;
 
@@ -35,7 +35,7 @@ constexpr std::array<Field, 28> fields{{
     {"level", &GameState::level, 1, highest_level},
     {"hp", &GameState::hp, 1, level_table.back().max_hp},
     {"experience", &GameState::experience, 0, most},
-    {"steps", &GameState::steps, 0, 9},
+    {"steps", &GameState::steps, 0, encounter_draw.high},
     {"note_taken", &GameState::note_taken},
     {"cell_gate_open", &GameState::cell_gate_open},
     {"key_found", &GameState::key_found, 0, 2},
@@ -48,16 +48,16 @@ constexpr std::array<Field, 28> fields{{
     {"lance", &GameState::lance, 0, items},
     {"dagger", &GameState::dagger, 0, items},
     {"sword", &GameState::sword, 0, items},
-    {"bombs", &GameState::bombs, 0, 3},
+    {"bombs", &GameState::bombs, 0, most_bombs},
     {"leather_armor", &GameState::leather_armor, 0, items},
     {"chest_opened", &GameState::chest_opened},
     {"door_unlocked", &GameState::door_unlocked},
     // Battle loot stops at five; the potion of the decorative room adds one more, once.
-    {"heal_potions", &GameState::heal_potions, 0, 6},
+    {"heal_potions", &GameState::heal_potions, 0, most_heal_potions},
     {"vents_found", &GameState::vents_found},
     {"hidden_room_collapsed", &GameState::hidden_room_collapsed},
-    {"encounter_at", &GameState::encounter_at, 5, 9},
-    {"passage_location", &GameState::passage_location, 1, 8},
+    {"encounter_at", &GameState::encounter_at, encounter_draw.low, encounter_draw.high},
+    {"passage_location", &GameState::passage_location, passage_draw.low, passage_draw.high},
     {"passage_found", &GameState::passage_found},
     {"attack_damage", &GameState::attack_damage, 0, most},
 }};

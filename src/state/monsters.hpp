@@ -11,6 +11,11 @@ namespace mudfangs {
 // line with the "? " at the start of the next.
 enum class QuestionForm { same_row, own_line };
 
+// What the weapons add and the armour takes off against most opponents: the numbers the
+// inventory lists.
+inline constexpr WeaponBonuses listed_bonuses{2, 5, 10, 13};
+inline constexpr int listed_armour_reduction = 5;
+
 // Every number and text of one opponent.
 struct MonsterKind {
   std::string_view name;
@@ -50,8 +55,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .strike_low = 0,
         .strike_high = 6,
         .can_miss = true,
-        .armour_reduction = 5,
-        .bonuses = {2, 5, 10, 13},
+        .armour_reduction = listed_armour_reduction,
+        .bonuses = listed_bonuses,
         .opening = "A PUDGIE attacks!",
         .question = QuestionForm::same_row,
         .no_bomb = "You don't have any bombs",
@@ -77,7 +82,7 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .strike_low = 0,
         .strike_high = 11,
         .can_miss = true,
-        .armour_reduction = 5,
+        .armour_reduction = listed_armour_reduction,
         .bonuses = {1, 3, 5, 13},
         .opening = "A PIGME attacks!",
         .question = QuestionForm::own_line,
@@ -104,7 +109,7 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .strike_low = 0,
         .strike_high = 13,
         .can_miss = true,
-        .armour_reduction = 5,
+        .armour_reduction = listed_armour_reduction,
         .bonuses = {0, 1, 3, 13},
         .opening = "A GIANT RAT attacks!",
         .question = QuestionForm::own_line,
@@ -131,8 +136,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .strike_low = 0,
         .strike_high = 8,
         .can_miss = true,
-        .armour_reduction = 5,
-        .bonuses = {2, 5, 10, 13},
+        .armour_reduction = listed_armour_reduction,
+        .bonuses = listed_bonuses,
         .opening = "A GOBLIN attacks!",
         .question = QuestionForm::same_row,
         .no_bomb = "You don't have any bombs",
@@ -160,7 +165,7 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .strike_high = 19,
         .can_miss = false,
         .armour_reduction = 3,
-        .bonuses = {2, 5, 10, 13},
+        .bonuses = listed_bonuses,
         .opening = "A DEMON attacks!",
         .question = QuestionForm::same_row,
         .no_bomb = "You don't have any bombs",
@@ -189,7 +194,7 @@ inline constexpr MonsterKind draconis{
     .strike_low = 15,
     .strike_high = 39,
     .can_miss = false,
-    .armour_reduction = 5,
+    .armour_reduction = listed_armour_reduction,
     .bonuses = {1, 3, 6, 13},
     .opening = "Draconis: It is time you met your match, Snaggy!",
     .question = QuestionForm::own_line,
