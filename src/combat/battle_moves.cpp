@@ -54,7 +54,7 @@ int hero_blow(Game& game, const MonsterKind& opponent, std::string_view reply) {
   Console& console = game.console;
   GameState& state = game.state;
   if (reply == "a") {
-    state.attack_damage = console.random_whole(opponent.blow_low, opponent.blow_high);
+    state.attack_damage = console.random_whole(opponent.hero_blow_low, opponent.hero_blow_high);
   }
   state.attack_damage += weapon_bonus(state, opponent.bonuses);
   console.set_color(Colour::red);

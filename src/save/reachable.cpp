@@ -108,11 +108,13 @@ constexpr std::array<Rule, 21> rules{{
      "hp is below the maximum with no battle won"},
     {[](const GameState& s) { return s.steps < s.encounter_at; },
      "steps is not below encounter_at"},
-    {[](const GameState& s) { return s.note_taken || (s.room == 1 && s.key_found == 0); },
+    {[](const GameState& s) {
+       return s.note_taken || (s.room == 1 && s.key_found == KeyState::not_found);
+     },
      "note_taken is 0 after the first command"},
     {[](const GameState& s) { return s.room != 1 || only_the_cell_changed(s); },
      "room is the cell with more done than the cell allows"},
-    {[](const GameState& s) { return s.cell_gate_open == (s.key_found == 2); },
+    {[](const GameState& s) { return s.cell_gate_open == (s.key_found == KeyState::in_the_gate); },
      "cell_gate_open does not match key_found"},
     {[](const GameState& s) { return !s.has_mallet || s.chest_opened; },
      "has_mallet with the chest shut"},

@@ -13,8 +13,8 @@ namespace mudfangs {
 namespace {
 
 using Flags = decltype(GameState::passage_found);
-using Member =
-    std::variant<int GameState::*, bool GameState::*, ItemState GameState::*, Flags GameState::*>;
+using Member = std::variant<int GameState::*, bool GameState::*, ItemState GameState::*,
+                            KeyState GameState::*, Flags GameState::*>;
 
 // One line of the save. The range is every value a game can reach; the rules that tie fields
 // together are in reachable.hpp (unreachable).
@@ -38,7 +38,7 @@ constexpr std::array<Field, 28> fields{{
     {"steps", &GameState::steps, 0, encounter_draw.high},
     {"note_taken", &GameState::note_taken},
     {"cell_gate_open", &GameState::cell_gate_open},
-    {"key_found", &GameState::key_found, 0, 2},
+    {"key_found", &GameState::key_found, 0, static_cast<int>(KeyState::in_the_gate)},
     {"cell_gate_dropped", &GameState::cell_gate_dropped},
     {"has_mallet", &GameState::has_mallet},
     {"has_fire_scroll", &GameState::has_fire_scroll},
@@ -79,6 +79,7 @@ std::optional<int> whole_value(const GameState& state, const Field& field) {
           [&](int GameState::*m) -> std::optional<int> { return state.*m; },
           [&](bool GameState::*m) -> std::optional<int> { return state.*m ? 1 : 0; },
           [&](ItemState GameState::*m) -> std::optional<int> { return static_cast<int>(state.*m); },
+          [&](KeyState GameState::*m) -> std::optional<int> { return static_cast<int>(state.*m); },
           [](Flags GameState::*) -> std::optional<int> { return std::nullopt; },
       },
       field.member);
@@ -136,6 +137,7 @@ std::optional<std::string> set_value(GameState& state, const Field& field, std::
                  [&](int GameState::*m) { state.*m = *value; },
                  [&](bool GameState::*m) { state.*m = *value == 1; },
                  [&](ItemState GameState::*m) { state.*m = static_cast<ItemState>(*value); },
+                 [&](KeyState GameState::*m) { state.*m = static_cast<KeyState>(*value); },
                  [](Flags GameState::*) {},
              },
              field.member);

@@ -37,6 +37,9 @@ inline constexpr int most_heal_potions = most_loot_potions + 1;
 // A weapon or the armour.
 enum class ItemState : int { not_owned = 0, owned = 1, equipped = 2 };
 
+// The cell's key; a saved game holds the number.
+enum class KeyState : int { not_found = 0, lying_there = 1, in_the_gate = 2 };
+
 // Everything a game in progress knows: flags are bools, whole numbers ints. What only passes from
 // one call to the next (a typed command, a battle reply, a draw) is an argument or a local.
 // The notes say what the scenes keep true between fields as a room is entered; the rules of
@@ -51,9 +54,9 @@ struct GameState {
   int steps = 0;                // below encounter_at: the battle comes before the room
   bool note_taken = false;      // torn off as the cell is first drawn: before that, nothing is done
   bool cell_gate_open = false;  // exactly when the key is taken
-  int key_found = 0;  // 0 not found, 1 found and lying there, 2 taken and turned in the gate
-  bool cell_gate_dropped = false;  // the hero never goes back into the cell
-  bool has_mallet = false;         // only from the opened chest
+  KeyState key_found = KeyState::not_found;  // in_the_gate: taken and turned in the gate
+  bool cell_gate_dropped = false;            // the hero never goes back into the cell
+  bool has_mallet = false;                   // only from the opened chest
   bool has_fire_scroll = false;
   ItemState saber = ItemState::not_owned;  // owned exactly when the hidden room collapsed
   bool stone_wall_destroyed = false;       // by the mallet

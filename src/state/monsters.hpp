@@ -7,8 +7,8 @@
 
 namespace mudfangs {
 
-// Form A is printed without a line end, so the "? " closes its 80-column row; form B is a whole
-// line with the "? " at the start of the next.
+// How an opponent's battle question ends: same_row leaves it without a line end, so the "? "
+// closes its 80-column row; own_line ends it with "." and a line end, the "? " starting the next.
 enum class QuestionForm { same_row, own_line };
 
 // What the weapons add and the armour takes off against most opponents: the numbers the
@@ -21,7 +21,7 @@ struct MonsterKind {
   std::string_view name;
   int from_level;  // met from this level on
   int hit_points;
-  int blow_low, blow_high;  // the hero's base blow on "a"
+  int hero_blow_low, hero_blow_high;  // the hero's base blow on "a"
   int experience;
   bool bomb_kills;  // otherwise the bomb takes bomb_damage
   int bomb_damage;
@@ -47,8 +47,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "PUDGIE",
         .from_level = 1,
         .hit_points = 25,
-        .blow_low = 5,
-        .blow_high = 14,
+        .hero_blow_low = 5,
+        .hero_blow_high = 14,
         .experience = 22,
         .bomb_kills = true,
         .bomb_damage = 0,
@@ -74,8 +74,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "PIGME",
         .from_level = 3,
         .hit_points = 37,
-        .blow_low = 3,
-        .blow_high = 12,
+        .hero_blow_low = 3,
+        .hero_blow_high = 12,
         .experience = 36,
         .bomb_kills = true,
         .bomb_damage = 0,
@@ -101,8 +101,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "GIANT RAT",
         .from_level = 3,
         .hit_points = 49,
-        .blow_low = 1,
-        .blow_high = 9,
+        .hero_blow_low = 1,
+        .hero_blow_high = 9,
         .experience = 40,
         .bomb_kills = true,
         .bomb_damage = 0,
@@ -128,8 +128,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "GOBLIN",
         .from_level = 1,
         .hit_points = 18,
-        .blow_low = 8,
-        .blow_high = 17,
+        .hero_blow_low = 8,
+        .hero_blow_high = 17,
         .experience = 15,
         .bomb_kills = true,
         .bomb_damage = 0,
@@ -156,8 +156,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "DEMON",
         .from_level = 5,
         .hit_points = 100,
-        .blow_low = 8,
-        .blow_high = 17,
+        .hero_blow_low = 8,
+        .hero_blow_high = 17,
         .experience = 80,
         .bomb_kills = false,
         .bomb_damage = 50,
@@ -186,8 +186,8 @@ inline constexpr MonsterKind draconis{
     .name = "Draconis",
     .from_level = 1,
     .hit_points = 500,
-    .blow_low = 5,
-    .blow_high = 19,
+    .hero_blow_low = 5,
+    .hero_blow_high = 19,
     .experience = 0,
     .bomb_kills = false,
     .bomb_damage = 50,

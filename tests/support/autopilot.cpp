@@ -189,8 +189,8 @@ std::string Autopilot::room_command() {
 
   auto at = [&](int goal, const char* command) { return room == goal ? command : nullptr; };
   if (room == 1) {
-    if (state.key_found == 0) return "x";
-    if (state.key_found == 1) return "t";
+    if (state.key_found == KeyState::not_found) return "x";
+    if (state.key_found == KeyState::lying_there) return "t";
     return "w";
   }
   if (!state.has_mallet) {

@@ -33,7 +33,7 @@ void expect_way(const Way& way) {
   RoomStage stage;
   GameState& state = stage.state();
   state.cell_gate_open = true;
-  state.key_found = 2;
+  state.key_found = KeyState::in_the_gate;
   state.has_mallet = true;
   state.stone_wall_destroyed = true;
   state.has_fire_scroll = true;
