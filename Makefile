@@ -108,8 +108,8 @@ WEB_LINT_FLAGS := -std=c++20 -fexceptions -Isrc -DMUDFANGS_VERSION='"lint"' \
   --target=wasm32-unknown-emscripten --sysroot=$(EMSCRIPTEN_SYSROOT) \
   -isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \
   -isystem $(EMSCRIPTEN_SYSROOT)/include
-# The shell scripts: those of scripts/ that start with a shell, the packaging tests and fuzz/run.
-SHELL_SCRIPTS = $(shell grep -l '^\#!.*sh$$' scripts/* fuzz/run) $(wildcard tests/packaging/*.sh)
+# The shell scripts: those of scripts/ that start with a shell, fuzz/run and the tests' own.
+SHELL_SCRIPTS = $(shell grep -l '^\#!.*sh$$' scripts/* fuzz/run) $(wildcard tests/*/*.sh)
 lint: deps
 	./scripts/check-layers
 	shellcheck $(SHELL_SCRIPTS)

@@ -37,7 +37,8 @@ class WholeText {
 // that ties a text to the number it states.
 constexpr bool states_number(std::string_view text, std::string_view before, long long number,
                              std::string_view after = {}) {
-  const std::string_view digits = WholeText(number).view();
+  const WholeText number_text(number);
+  const std::string_view digits = number_text.view();
   for (std::size_t at = text.find(before); at != std::string_view::npos;
        at = text.find(before, at + 1)) {
     const std::string_view rest = text.substr(at + before.size());

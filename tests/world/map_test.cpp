@@ -119,6 +119,7 @@ TEST(Map, TheLocksAreThoseOnTheTestsMap) {
     }
   }
   std::vector<std::pair<int, char>> tested;
+  tested.reserve(locks.size());
   for (const Lock& lock : locks) tested.emplace_back(lock.room, lock.direction[0]);
   EXPECT_EQ(tested, on_the_map);
 }
