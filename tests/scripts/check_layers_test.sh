@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-layers on small trees: it passes a tree that keeps its layers and fails one whose
-# include reaches up a layer, skips to a layer not built on, or closes a cycle of folders.
+# include reaches up a layer, skips to a layer not built on, or closes a cycle of folders, or
+# whose layer libraries are not the README's graph.
 set -u
 check=$1
 tree=$(mktemp -d)
@@ -22,6 +23,17 @@ make_tree() {  # low_includes mid_includes side_includes top_includes
 
 ## After
 TABLE
+  cat >"$tree/CMakeLists.txt" <<'LIBRARIES'
+set(MUDFANGS_LAYERS low side mid top)
+set(mudfangs_low_folders low)
+set(mudfangs_low_below)
+set(mudfangs_side_folders side)
+set(mudfangs_side_below)
+set(mudfangs_mid_folders mid)
+set(mudfangs_mid_below low)
+set(mudfangs_top_folders top)
+set(mudfangs_top_below side mid)
+LIBRARIES
   printf '%s\n' "$1" >"$tree/src/low/a.hpp"
   printf '%s\n' "$2" >"$tree/src/mid/b.hpp"
   printf '%s\n' "$3" >"$tree/src/side/c.hpp"
@@ -55,5 +67,14 @@ make_tree '' '' '' ''
 printf '#include "top/part/d.cpp"\n' >"$tree/src/top/f.hpp"
 printf '#include "top/f.hpp"\n' >>"$tree/src/top/part/d.cpp"
 expect "two folders of a layer include each other" fail "folders include each other: top -> top/part -> top"
+
+make_tree '' '' '' ''
+sed -i 's/^set(mudfangs_mid_below low)$/set(mudfangs_mid_below low side)/' "$tree/CMakeLists.txt"
+expect "a library linking a layer the table does not name" fail "mudfangs_mid_below is"
+
+make_tree '' '' '' ''
+sed -i 's/^set(MUDFANGS_LAYERS low side mid top)$/set(MUDFANGS_LAYERS low mid side top)/' \
+  "$tree/CMakeLists.txt"
+expect "the layers in another order" fail "CMakeLists.txt builds the layers"
 
 exit $failed
