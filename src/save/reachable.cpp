@@ -59,7 +59,7 @@ constexpr bool owned(ItemState item) {
 // gate; the draws and the kept blow are whatever they were.
 bool only_the_cell_changed(const GameState& state) {
   GameState fresh = new_game_state(state.attack_damage);
-  fresh.room = 1;
+  fresh.room = cell_number;
   fresh.note_taken = state.note_taken;
   fresh.key_found = state.key_found;
   fresh.cell_gate_open = state.cell_gate_open;
@@ -109,10 +109,10 @@ constexpr std::array<Rule, 21> rules{{
     {[](const GameState& s) { return s.steps < s.encounter_at; },
      "steps is not below encounter_at"},
     {[](const GameState& s) {
-       return s.note_taken || (s.room == 1 && s.key_found == KeyState::not_found);
+       return s.note_taken || (s.room == cell_number && s.key_found == KeyState::not_found);
      },
      "note_taken is 0 after the first command"},
-    {[](const GameState& s) { return s.room != 1 || only_the_cell_changed(s); },
+    {[](const GameState& s) { return s.room != cell_number || only_the_cell_changed(s); },
      "room is the cell with more done than the cell allows"},
     {[](const GameState& s) { return s.cell_gate_open == (s.key_found == KeyState::in_the_gate); },
      "cell_gate_open does not match key_found"},

@@ -106,7 +106,7 @@ std::optional<Scene> dead_end_commands(Game& game, std::string_view command) {
 }  // namespace
 
 constexpr std::array<Room, 6> lower_tunnels{{
-    {.number = 1,
+    {.number = cell_number,
      .name = "the cell",
      .describe = describe_cell,
      .exits = {no_way, no_way, no_way, way(2)},
