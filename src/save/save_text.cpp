@@ -52,7 +52,7 @@ constexpr std::array<Field, 28> fields{{
     {"leather_armor", &GameState::leather_armor, 0, items},
     {"chest_opened", &GameState::chest_opened},
     {"door_unlocked", &GameState::door_unlocked},
-    // Battle loot stops at five; the potion of the decorative room adds one more, once.
+    // Battle loot stops at most_loot_potions; the decorative room's potion adds one, once.
     {"heal_potions", &GameState::heal_potions, 0, most_heal_potions},
     {"vents_found", &GameState::vents_found},
     {"hidden_room_collapsed", &GameState::hidden_room_collapsed},
