@@ -31,7 +31,7 @@ constexpr std::array<Loot, 5> loot_table{{
      "You receive a heal potion from the enemy."},
     {nullptr, nullptr, &GameState::bombs, most_bombs, "You receive a bomb from the enemy."},
 }};
-constexpr int last_loot_roll = 5;
+static_assert(loot_draw.high == static_cast<int>(loot_table.size()));
 // From this draw on, a draw that gives nothing (a bomb the hero cannot carry, or a 5) earns a
 // fresh pass of the whole scene; below it, it simply ends the battle.
 constexpr int first_rerun_roll = 4;
@@ -80,7 +80,7 @@ Scene battle_rewards(Game& game) {
   console.set_color(Colour::light_green);
   level_ups(game);
 
-  const int loot_roll = console.random_whole(0, last_loot_roll);
+  const int loot_roll = draw(console, loot_draw);
   if (loot_roll < static_cast<int>(loot_table.size())) {
     const Loot& loot = loot_table[static_cast<std::size_t>(loot_roll)];
     if (loot_applies(state, loot)) {

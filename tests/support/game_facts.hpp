@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "combat/battle_rewards.hpp"
 #include "state/game_state.hpp"
 #include "state/monsters.hpp"
 #include "state/room_facts.hpp"
+#include "world/wall_puzzle.hpp"
 
 namespace mudfangs::harness::facts {
 
@@ -91,7 +93,7 @@ inline constexpr std::array<Ways, room_count> ways{{
 using Range = DrawRange;
 inline constexpr Range encounter_step = encounter_draw;
 inline constexpr Range passage = passage_draw;
-inline constexpr Range puzzle{1, 5};
-inline constexpr Range loot{0, 5};
+inline constexpr Range puzzle = puzzle_draw;
+inline constexpr Range loot = loot_draw;
 
 }  // namespace mudfangs::harness::facts
