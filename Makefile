@@ -22,11 +22,12 @@ build:
 deps:
 	$(DEPS)
 
-# The loop for an edit: the debug build and its tests, nothing installed, linted or fuzzed.
+# The loop for an edit: the debug build and its tests, nothing installed, linted or fuzzed, and
+# without the long crash test (label crash), which make test runs after them.
 check:
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug
+	ctest --preset debug --label-exclude crash
 
 # The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
 # run of each fuzzer, then the tests plainly, each benchmark tool once, the web edition in
@@ -36,6 +37,7 @@ test: deps
 	$(SUBMAKE) deb-lint
 	./fuzz/run all $(FUZZ_SECONDS)
 	$(SUBMAKE) check
+	ctest --preset debug --label-regex crash
 	$(SUBMAKE) bench-smoke
 	$(SUBMAKE) web
 	node --test tests/web/
@@ -114,7 +116,11 @@ WEB_LINT_FLAGS := -std=c++20 -fexceptions -Isrc -DMUDFANGS_VERSION='"lint"' \
   --target=wasm32-unknown-emscripten --sysroot=$(EMSCRIPTEN_SYSROOT) \
   -isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \
   -isystem $(EMSCRIPTEN_SYSROOT)/include
+# The shell scripts: those of scripts/ that start with a shell, fuzz/run and the tests' own.
+SHELL_SCRIPTS = $(shell grep -l '^\#!.*sh$$' scripts/* fuzz/run) $(wildcard tests/*/*.sh)
 lint: deps
+	./scripts/check-layers
+	shellcheck $(SHELL_SCRIPTS)
 	find src tests bench fuzz web \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' -o -name '*.h' \) \
 	  -print0 | xargs -0 clang-format --dry-run --Werror
 	for part in $(LINT_PARTS); do \

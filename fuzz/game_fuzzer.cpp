@@ -10,10 +10,10 @@
 
 #include "check.hpp"
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "play_seeds.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "combat/monsters.hpp"
+#include "state/monsters.hpp"
 #include "support/game_facts.hpp"
 
 namespace mudfangs::fuzz {
@@ -72,7 +72,8 @@ Script to_draconis() {
 
 PlaySeed victory() {
   Script game = to_draconis();
-  const char strongest = draw(draconis.blow_high, draconis.blow_low, draconis.blow_high);
+  const char strongest =
+      draw(draconis.hero_blow_high, draconis.hero_blow_low, draconis.hero_blow_high);
   for (char turn : std::string_view("aaaaahaaahaahaahaaah")) {
     if (turn == 'a') game.draws({strongest});
     game.draws({0});

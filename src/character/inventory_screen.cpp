@@ -1,11 +1,15 @@
 #include "character/inventory_screen.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "character/equipment.hpp"
-#include "world/common_scenes.hpp"
+#include "console/whole_text.hpp"
+#include "flow/way_back.hpp"
+#include "state/equipment.hpp"
+#include "state/levels.hpp"
+#include "state/monsters.hpp"
 
 namespace mudfangs {
 namespace {
@@ -54,6 +58,32 @@ constexpr std::array<ListEntry, 11> list_entries{{
      .number_text = "11)",
      .plural_text = "heal potions - restore up to 50 hp (Max: 5)"},
 }};
+
+// The numbers the list states are those of the tables.
+constexpr bool states_its_numbers(const ListEntry& entry) {
+  for (std::size_t i = 0; i < weapons.size(); ++i) {
+    if (entry.item == weapons[i]) {
+      return states_number(entry.text, "attack + ", listed_bonuses[i]) &&
+             states_number(entry.equipped_text, "attack + ", listed_bonuses[i]);
+    }
+  }
+  if (entry.item == &GameState::leather_armor) {
+    return states_number(entry.text, "defense + ", listed_armour_reduction) &&
+           states_number(entry.equipped_text, "defense + ", listed_armour_reduction);
+  }
+  if (entry.count == &GameState::bombs) {
+    return states_number(entry.text, "(Max: ", most_bombs, ")") &&
+           states_number(entry.plural_text, "(Max: ", most_bombs, ")");
+  }
+  if (entry.count == &GameState::heal_potions) {
+    return states_number(entry.text, "up to ", heal_potion_hp, " hp (Max: ") &&
+           states_number(entry.text, "(Max: ", most_loot_potions, ")") &&
+           states_number(entry.plural_text, "up to ", heal_potion_hp, " hp (Max: ") &&
+           states_number(entry.plural_text, "(Max: ", most_loot_potions, ")");
+  }
+  return true;
+}
+static_assert(std::all_of(list_entries.begin(), list_entries.end(), states_its_numbers));
 
 void print_entry(Console& console, const GameState& state, const ListEntry& entry) {
   if (entry.flag) {

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "character/levels.hpp"
-#include "world/common_scenes.hpp"
+#include "console/whole_text.hpp"
+#include "flow/way_back.hpp"
+#include "state/levels.hpp"
 
 namespace mudfangs {
 
@@ -23,7 +24,7 @@ Scene stats_screen(Game& game) {
     console.print_line("This is the master level!");
   }
   std::string most = "/";
-  most += std::to_string(level.max_hp);  // one string, built in place: GCC 12 misreads "/" + s
+  most += WholeText(level.max_hp).view();  // built in place: GCC 12 misreads "/" + s
   console.print_numbered_line("hp =", state.hp, most);
   return pause_then_room;
 }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
-#include "character/levels.hpp"
+#include "console/whole_text.hpp"
+#include "state/levels.hpp"
 
 namespace mudfangs {
 namespace {
+
+constexpr std::string_view heal_line = "+ 50 hp";
+static_assert(states_number(heal_line, "+ ", heal_potion_hp, " hp"));
 
 constexpr std::string_view battle_question =
     "Do you want to (a)ttack, use a (b)omb, use a (h)eal potion, or (q)uit the game";
@@ -26,7 +30,7 @@ HeroMove hero_move(Game& game, const MonsterKind& opponent, std::string_view rep
   if (reply == "q") return HeroMove::quit;
   if (reply == "h" && state.heal_potions > 0) {
     console.set_color(Colour::light_blue);
-    console.print_lines({"You use a heal potion.", "+ 50 hp"});
+    console.print_lines({"You use a heal potion.", heal_line});
     drink_heal_potion(state);
     return HeroMove::healed;
   }
@@ -50,7 +54,7 @@ int hero_blow(Game& game, const MonsterKind& opponent, std::string_view reply) {
   Console& console = game.console;
   GameState& state = game.state;
   if (reply == "a") {
-    state.attack_damage = console.random_whole(opponent.blow_low, opponent.blow_high);
+    state.attack_damage = console.random_whole(opponent.hero_blow_low, opponent.hero_blow_high);
   }
   state.attack_damage += weapon_bonus(state, opponent.bonuses);
   console.set_color(Colour::red);

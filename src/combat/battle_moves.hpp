@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "combat/monsters.hpp"
 #include "game/scene.hpp"
+#include "state/monsters.hpp"
 
 namespace mudfangs {
 

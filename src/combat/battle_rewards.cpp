@@ -1,11 +1,12 @@
 #include "combat/battle_rewards.hpp"
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
-#include "character/levels.hpp"
-#include "world/common_scenes.hpp"
+#include "console/whole_text.hpp"
+#include "flow/way_back.hpp"
+#include "game/draws.hpp"
+#include "state/levels.hpp"
 
 namespace mudfangs {
 namespace {
@@ -26,10 +27,11 @@ constexpr std::array<Loot, 5> loot_table{{
     {&GameState::sword, &GameState::dagger, nullptr, 0, "You receive a sword from the enemy."},
     {&GameState::leather_armor, &GameState::sword, nullptr, 0,
      "You receive leather armor from the enemy."},
-    {nullptr, nullptr, &GameState::heal_potions, 5, "You receive a heal potion from the enemy."},
-    {nullptr, nullptr, &GameState::bombs, 3, "You receive a bomb from the enemy."},
+    {nullptr, nullptr, &GameState::heal_potions, most_loot_potions,
+     "You receive a heal potion from the enemy."},
+    {nullptr, nullptr, &GameState::bombs, most_bombs, "You receive a bomb from the enemy."},
 }};
-constexpr int last_loot_roll = 5;
+static_assert(loot_draw.high == static_cast<int>(loot_table.size()));
 // From this draw on, a draw that gives nothing (a bomb the hero cannot carry, or a 5) earns a
 // fresh pass of the whole scene; below it, it simply ends the battle.
 constexpr int first_rerun_roll = 4;
@@ -48,13 +50,6 @@ void give(GameState& state, const Loot& loot) {
   }
 }
 
-void print_whole(Console& console, int value) {
-  std::array<char, 12> digits{};
-  const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  console.print_text(
-      std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-}
-
 // Each level is checked once, on the level the checks before it left, so one win can bring
 // several levels. Hit points stay as they are: only their ceiling rises.
 void level_ups(Game& game) {
@@ -64,9 +59,9 @@ void level_ups(Game& game) {
     if (state.level != next.level - 1 || state.experience < next.experience) continue;
     // In pieces, so that no line is built on the heap.
     console.print_text("You've reached level ");
-    print_whole(console, next.level);
+    console.print_text(WholeText(next.level).view());
     console.print_text("! max HP = ");
-    print_whole(console, next.max_hp);
+    console.print_text(WholeText(next.max_hp).view());
     console.print_line("");
     console.print_line("");
     state.level = next.level;
@@ -85,7 +80,7 @@ Scene battle_rewards(Game& game) {
   console.set_color(Colour::light_green);
   level_ups(game);
 
-  const int loot_roll = console.random_whole(0, last_loot_roll);
+  const int loot_roll = draw(console, loot_draw);
   if (loot_roll < static_cast<int>(loot_table.size())) {
     const Loot& loot = loot_table[static_cast<std::size_t>(loot_roll)];
     if (loot_applies(state, loot)) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "menus/title_menu.hpp"
-#include "save/saved_game.hpp"
+#include "flow/way_back.hpp"
+#include "game/save_hooks.hpp"
 
 namespace mudfangs {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "combat/battle_moves.hpp"
 #include "combat/death_scene.hpp"
-#include "menus/title_menu.hpp"
-#include "save/saved_game.hpp"
+#include "flow/way_back.hpp"
+#include "game/save_hooks.hpp"
 
 namespace mudfangs {
 

@@ -1,14 +1,21 @@
 #include "combat/random_battle.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/battle_moves.hpp"
 #include "combat/battle_rewards.hpp"
 #include "combat/death_scene.hpp"
-#include "menus/title_menu.hpp"
+#include "console/whole_text.hpp"
+#include "flow/way_back.hpp"
 
 namespace mudfangs {
 namespace {
+
+// Each win line states what the win gives.
+static_assert(std::all_of(monster_kinds.begin(), monster_kinds.end(), [](const MonsterKind& kind) {
+  return states_number(kind.win_line, "You recieve ", kind.experience, " exp points!");
+}));
 
 // Draws again until the monster may be met at the hero's level; nothing is shown meanwhile.
 const MonsterKind& draw_monster(Game& game) {

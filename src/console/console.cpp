@@ -86,7 +86,7 @@ auto Console::read_value(std::string_view prompt, PromptEnd end, Parse parse) {
     screen_.write(prompt);
     if (end == PromptEnd::question_mark) screen_.write("? ");
     if (auto value = parse(read_line())) return *value;
-    print_line("Redo from start");
+    print_line(refusal_line);
   }
 }
 

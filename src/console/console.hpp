@@ -23,6 +23,9 @@ struct ColouredLine {
 // How a prompt ends before the typed line: as given, or with "? " after it.
 enum class PromptEnd { as_given, question_mark };
 
+// The answer to a typed line that is refused, before the prompt comes again.
+inline constexpr std::string_view refusal_line = "Redo from start";
+
 // Everything a scene may do with the screen, the keyboard and the random source.
 class Console {
  public:

@@ -43,14 +43,4 @@ std::optional<Key> KeyDecoder::feed(unsigned char byte) {
   return std::nullopt;
 }
 
-Key ByteKeyboard::next_key() {
-  while (at_ < bytes_.size()) {
-    const auto key = decoder_.feed(static_cast<unsigned char>(bytes_[at_++]));
-    if (!key) continue;
-    if (key->kind == Key::Kind::end_of_input) at_ = bytes_.size();
-    return *key;
-  }
-  return {Key::Kind::end_of_input};
-}
-
 }  // namespace mudfangs

@@ -21,16 +21,4 @@ class KeyDecoder {
   bool after_cr_ = false;
 };
 
-// Keys decoded from bytes already in hand, as if typed: for replaying a recorded session.
-class ByteKeyboard final : public Keyboard {
- public:
-  explicit ByteKeyboard(std::string_view bytes) : bytes_(bytes) {}
-  Key next_key() override;
-
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-  KeyDecoder decoder_;
-};
-
 }  // namespace mudfangs

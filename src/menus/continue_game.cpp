@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "menus/title_menu.hpp"
+#include "flow/way_back.hpp"
 #include "save/saved_game.hpp"
-#include "world/common_scenes.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs {
@@ -48,7 +47,7 @@ Scene offer_to_continue(Game& game, const GameState& saved) {
       game.saved_game->forget();
       return title_menu;
     }
-    console.print_line("Redo from start");
+    console.print_line(refusal_line);
   }
 }
 

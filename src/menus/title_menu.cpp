@@ -3,9 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "flow/way_back.hpp"
+#include "game/draws.hpp"
+#include "game/save_hooks.hpp"
 #include "menus/new_game.hpp"
-#include "save/saved_game.hpp"
-#include "world/common_scenes.hpp"
 
 namespace mudfangs {
 namespace {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "flow/way_back.hpp"
 #include "game/scene.hpp"
 
 namespace mudfangs {
 
-// Resets the game, draws the title and its menu and follows the player's choice.
-Scene title_menu(Game& game);
+// The title menu itself is declared with the ways back, since every part of the game returns
+// to it.
 Scene contact_screen(Game& game);
 
 }  // namespace mudfangs

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstddef>
 
-#include "character/equipment.hpp"
-#include "character/levels.hpp"
-#include "combat/monsters.hpp"
-#include "world/secret_passage.hpp"
+#include "state/equipment.hpp"
+#include "state/levels.hpp"
+#include "state/monsters.hpp"
+#include "state/room_facts.hpp"
 
 namespace mudfangs {
 namespace {
@@ -59,7 +59,7 @@ constexpr bool owned(ItemState item) {
 // gate; the draws and the kept blow are whatever they were.
 bool only_the_cell_changed(const GameState& state) {
   GameState fresh = new_game_state(state.attack_damage);
-  fresh.room = 1;
+  fresh.room = cell_number;
   fresh.note_taken = state.note_taken;
   fresh.key_found = state.key_found;
   fresh.cell_gate_open = state.cell_gate_open;
@@ -108,11 +108,13 @@ constexpr std::array<Rule, 21> rules{{
      "hp is below the maximum with no battle won"},
     {[](const GameState& s) { return s.steps < s.encounter_at; },
      "steps is not below encounter_at"},
-    {[](const GameState& s) { return s.note_taken || (s.room == 1 && s.key_found == 0); },
+    {[](const GameState& s) {
+       return s.note_taken || (s.room == cell_number && s.key_found == KeyState::not_found);
+     },
      "note_taken is 0 after the first command"},
-    {[](const GameState& s) { return s.room != 1 || only_the_cell_changed(s); },
+    {[](const GameState& s) { return s.room != cell_number || only_the_cell_changed(s); },
      "room is the cell with more done than the cell allows"},
-    {[](const GameState& s) { return s.cell_gate_open == (s.key_found == 2); },
+    {[](const GameState& s) { return s.cell_gate_open == (s.key_found == KeyState::in_the_gate); },
      "cell_gate_open does not match key_found"},
     {[](const GameState& s) { return !s.has_mallet || s.chest_opened; },
      "has_mallet with the chest shut"},
@@ -137,7 +139,7 @@ constexpr std::array<Rule, 21> rules{{
      "sword is owned without the dagger"},
     {[](const GameState& s) { return !owned(s.leather_armor) || owned(s.sword); },
      "leather_armor is owned without the sword"},
-    {[](const GameState& s) { return s.heal_potions <= 5 || s.vents_found; },
+    {[](const GameState& s) { return s.heal_potions <= most_loot_potions || s.vents_found; },
      "heal_potions is above the loot's five without the decorative room's"},
     {[](const GameState& s) {
        return std::count_if(weapons.begin(), weapons.end(), [&](ItemState GameState::*weapon) {
@@ -147,7 +149,7 @@ constexpr std::array<Rule, 21> rules{{
      "more than one weapon is equipped"},
     {[](const GameState& s) {
        for (std::size_t flag = 0; flag < s.passage_found.size(); ++flag) {
-         const PassagePlace place = passage_place(flag);
+         const Passage& place = passages[flag];
          const bool here = place.location == s.passage_location;
          if (s.passage_found[flag] && (!here || !reached(s, place.room))) return false;
          if (here && s.hidden_room_collapsed && !s.passage_found[flag]) return false;

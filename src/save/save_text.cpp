@@ -5,16 +5,16 @@
 #include <type_traits>
 #include <variant>
 
-#include "character/levels.hpp"
 #include "save/reachable.hpp"
-#include "world/room_facts.hpp"
+#include "state/levels.hpp"
+#include "state/room_facts.hpp"
 
 namespace mudfangs {
 namespace {
 
-using Flags = std::array<bool, 8>;
-using Member =
-    std::variant<int GameState::*, bool GameState::*, ItemState GameState::*, Flags GameState::*>;
+using Flags = decltype(GameState::passage_found);
+using Member = std::variant<int GameState::*, bool GameState::*, ItemState GameState::*,
+                            KeyState GameState::*, Flags GameState::*>;
 
 // One line of the save. The range is every value a game can reach; the rules that tie fields
 // together are in reachable.hpp (unreachable).
@@ -35,10 +35,10 @@ constexpr std::array<Field, 28> fields{{
     {"level", &GameState::level, 1, highest_level},
     {"hp", &GameState::hp, 1, level_table.back().max_hp},
     {"experience", &GameState::experience, 0, most},
-    {"steps", &GameState::steps, 0, 9},
+    {"steps", &GameState::steps, 0, encounter_draw.high},
     {"note_taken", &GameState::note_taken},
     {"cell_gate_open", &GameState::cell_gate_open},
-    {"key_found", &GameState::key_found, 0, 2},
+    {"key_found", &GameState::key_found, 0, static_cast<int>(KeyState::in_the_gate)},
     {"cell_gate_dropped", &GameState::cell_gate_dropped},
     {"has_mallet", &GameState::has_mallet},
     {"has_fire_scroll", &GameState::has_fire_scroll},
@@ -48,16 +48,16 @@ constexpr std::array<Field, 28> fields{{
     {"lance", &GameState::lance, 0, items},
     {"dagger", &GameState::dagger, 0, items},
     {"sword", &GameState::sword, 0, items},
-    {"bombs", &GameState::bombs, 0, 3},
+    {"bombs", &GameState::bombs, 0, most_bombs},
     {"leather_armor", &GameState::leather_armor, 0, items},
     {"chest_opened", &GameState::chest_opened},
     {"door_unlocked", &GameState::door_unlocked},
-    // Battle loot stops at five; the potion of the decorative room adds one more, once.
-    {"heal_potions", &GameState::heal_potions, 0, 6},
+    // Battle loot stops at most_loot_potions; the decorative room's potion adds one, once.
+    {"heal_potions", &GameState::heal_potions, 0, most_heal_potions},
     {"vents_found", &GameState::vents_found},
     {"hidden_room_collapsed", &GameState::hidden_room_collapsed},
-    {"encounter_at", &GameState::encounter_at, 5, 9},
-    {"passage_location", &GameState::passage_location, 1, 8},
+    {"encounter_at", &GameState::encounter_at, encounter_draw.low, encounter_draw.high},
+    {"passage_location", &GameState::passage_location, passage_draw.low, passage_draw.high},
     {"passage_found", &GameState::passage_found},
     {"attack_damage", &GameState::attack_damage, 0, most},
 }};
@@ -79,6 +79,7 @@ std::optional<int> whole_value(const GameState& state, const Field& field) {
           [&](int GameState::*m) -> std::optional<int> { return state.*m; },
           [&](bool GameState::*m) -> std::optional<int> { return state.*m ? 1 : 0; },
           [&](ItemState GameState::*m) -> std::optional<int> { return static_cast<int>(state.*m); },
+          [&](KeyState GameState::*m) -> std::optional<int> { return static_cast<int>(state.*m); },
           [](Flags GameState::*) -> std::optional<int> { return std::nullopt; },
       },
       field.member);
@@ -136,6 +137,7 @@ std::optional<std::string> set_value(GameState& state, const Field& field, std::
                  [&](int GameState::*m) { state.*m = *value; },
                  [&](bool GameState::*m) { state.*m = *value == 1; },
                  [&](ItemState GameState::*m) { state.*m = static_cast<ItemState>(*value); },
+                 [&](KeyState GameState::*m) { state.*m = static_cast<KeyState>(*value); },
                  [](Flags GameState::*) {},
              },
              field.member);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/scene.hpp"
 #include "save/save_text.hpp"
 
 namespace mudfangs {
@@ -83,23 +82,6 @@ void SavedGame::tell(std::string line) {
   if (told_) return;
   told_ = true;
   notice_ = std::move(line);
-}
-
-void save_progress(Game& game) {
-  if (game.saved_game) game.saved_game->save_if_changed(game.state);
-}
-
-void show_save_notice(Game& game) {
-  if (!game.saved_game) return;
-  if (std::optional<std::string> notice = game.saved_game->take_notice()) {
-    game.console.set_color(Colour::light_red);
-    game.console.print_line(*notice);
-    game.console.set_color(Colour::bright_white);
-  }
-}
-
-void end_saved_game(Game& game) {
-  if (game.saved_game) game.saved_game->forget();
 }
 
 }  // namespace mudfangs

@@ -8,8 +8,6 @@
 
 namespace mudfangs {
 
-struct Game;
-
 // The saved game of this run: what was found at start, each save, and the end of a game. Failing
 // to save never stops play; the first failure is told once, at the next room prompt.
 class SavedGame {
@@ -46,10 +44,5 @@ class SavedGame {
   bool told_ = false;
   int saves_ = 0;
 };
-
-// The hooks of the scenes; each does nothing in a game without a saved game.
-void save_progress(Game& game);     // as a room is about to be drawn
-void show_save_notice(Game& game);  // just before the room prompt
-void end_saved_game(Game& game);    // when a game is won, lost or given up
 
 }  // namespace mudfangs

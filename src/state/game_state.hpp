@@ -1,13 +1,44 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+
+#include "state/room_facts.hpp"
 
 namespace mudfangs {
 
-class Console;
+// The range a draw of the random source takes, both ends included.
+struct DrawRange {
+  int low;
+  int high;
+};
+
+// The steps from one battle (or a new game) to the next.
+inline constexpr DrawRange encounter_draw{5, 9};
+// Which of the passages holds this game's: the one whose location is drawn.
+inline constexpr DrawRange passage_draw{1, static_cast<int>(passages.size())};
+static_assert([] {
+  std::array<bool, passages.size()> drawn{};
+  for (const Passage& passage : passages) {
+    if (passage.location < passage_draw.low || passage.location > passage_draw.high) return false;
+    drawn[static_cast<std::size_t>(passage.location - passage_draw.low)] = true;
+  }
+  for (bool each : drawn) {
+    if (!each) return false;
+  }
+  return true;
+}());  // every draw puts the passage in exactly one room
+
+// What battle loot carries at most; the decorative room's potion is one more, once.
+inline constexpr int most_bombs = 3;
+inline constexpr int most_loot_potions = 5;
+inline constexpr int most_heal_potions = most_loot_potions + 1;
 
 // A weapon or the armour.
 enum class ItemState : int { not_owned = 0, owned = 1, equipped = 2 };
+
+// The cell's key; a saved game holds the number.
+enum class KeyState : int { not_found = 0, lying_there = 1, in_the_gate = 2 };
 
 // Everything a game in progress knows: flags are bools, whole numbers ints. What only passes from
 // one call to the next (a typed command, a battle reply, a draw) is an argument or a local.
@@ -23,9 +54,9 @@ struct GameState {
   int steps = 0;                // below encounter_at: the battle comes before the room
   bool note_taken = false;      // torn off as the cell is first drawn: before that, nothing is done
   bool cell_gate_open = false;  // exactly when the key is taken
-  int key_found = 0;  // 0 not found, 1 found and lying there, 2 taken and turned in the gate
-  bool cell_gate_dropped = false;  // the hero never goes back into the cell
-  bool has_mallet = false;         // only from the opened chest
+  KeyState key_found = KeyState::not_found;  // in_the_gate: taken and turned in the gate
+  bool cell_gate_dropped = false;            // the hero never goes back into the cell
+  bool has_mallet = false;                   // only from the opened chest
   bool has_fire_scroll = false;
   ItemState saber = ItemState::not_owned;  // owned exactly when the hidden room collapsed
   bool stone_wall_destroyed = false;       // by the mallet
@@ -39,14 +70,14 @@ struct GameState {
   ItemState leather_armor = ItemState::not_owned;
   bool chest_opened = false;
   bool door_unlocked = false;
-  int heal_potions = 0;      // loot stops at five; the decorative room's potion makes a sixth
+  int heal_potions = 0;      // loot stops at most_loot_potions; the decorative room's adds one
   bool vents_found = false;  // behind the decorative room's potion, past the door
   bool hidden_room_collapsed = false;  // as the saber is taken, its passage found
   int encounter_at = 0;
   int passage_location = 0;
-  // Rooms 2, 3, 6, 8, 10, 13, 15 and 17, in this order: only the one passage_location names,
-  // in a room the hero reached.
-  std::array<bool, 8> passage_found{};
+  // One per row of `passages`, in its order: only the one passage_location names, in a room the
+  // hero reached.
+  std::array<bool, passages.size()> passage_found{};
   int attack_damage = 0;  // the hero's current blow; kept across turns, battles and games
 
   friend bool operator==(const GameState&, const GameState&) = default;
@@ -54,11 +85,5 @@ struct GameState {
 
 // The state a new game starts from, before its draws: only the kept blow is carried over.
 GameState new_game_state(int attack_damage);
-
-// The new-game values, then a fresh seed and fresh draws of encounter_at and passage_location.
-void reset_for_new_game(GameState& state, Console& console);
-
-// The steps from here to the next random battle.
-int draw_encounter(Console& console);
 
 }  // namespace mudfangs

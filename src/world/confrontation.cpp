@@ -29,7 +29,7 @@ constexpr std::array<ColouredLine, 10> dialogue{{
 
 Scene confrontation(Game& game) {
   Console& console = game.console;
-  game.state.room = 14;
+  game.state.room = surface_number;
   console.clear_screen();
   console.print_lines(dialogue);
   console.print_blank_lines(3);

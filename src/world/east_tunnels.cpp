@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "character/levels.hpp"
+#include "state/levels.hpp"
 #include "world/confrontation.hpp"
 #include "world/room_frame.hpp"
 #include "world/rooms.hpp"

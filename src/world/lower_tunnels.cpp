@@ -38,14 +38,14 @@ std::optional<Scene> cell_commands(Game& game, std::string_view command) {
   if (command == "w" && !state.cell_gate_open) {
     return answer(game, {"Hmm..this gate is locked shut.  Wish I had a key!"});
   }
-  if (command == "x" && state.key_found == 0) {
-    state.key_found = 1;
+  if (command == "x" && state.key_found == KeyState::not_found) {
+    state.key_found = KeyState::lying_there;
     return answer(game, {"While running your hands across the wall a brick pops loose",
                          "Behind it you discover a key"});
   }
-  if (command == "t" && state.key_found == 1) {
+  if (command == "t" && state.key_found == KeyState::lying_there) {
     state.cell_gate_open = true;
-    state.key_found = 2;
+    state.key_found = KeyState::in_the_gate;
     return answer(
         game, {"You take the key and quickly turn to fit it in the gate.", "The gate lifts open"});
   }
@@ -106,7 +106,7 @@ std::optional<Scene> dead_end_commands(Game& game, std::string_view command) {
 }  // namespace
 
 constexpr std::array<Room, 6> lower_tunnels{{
-    {.number = 1,
+    {.number = cell_number,
      .name = "the cell",
      .describe = describe_cell,
      .exits = {no_way, no_way, no_way, way(2)},

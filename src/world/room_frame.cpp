@@ -4,12 +4,11 @@
 #include <string>
 
 #include "character/inventory_screen.hpp"
-#include "character/levels.hpp"
 #include "character/stats_screen.hpp"
 #include "combat/random_battle.hpp"
-#include "menus/title_menu.hpp"
-#include "save/saved_game.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
+#include "game/save_hooks.hpp"
+#include "state/levels.hpp"
 #include "world/rooms.hpp"
 #include "world/secret_passage.hpp"
 

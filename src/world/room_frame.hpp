@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/scene.hpp"
-#include "world/room_facts.hpp"
+#include "state/room_facts.hpp"
 
 namespace mudfangs {
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "flow/way_back.hpp"
 #include "world/confrontation.hpp"
 
 namespace mudfangs {
@@ -50,5 +51,13 @@ std::string_view room_name(int number) {
 }
 
 const std::array<Scene, room_count> room_scenes = build_room_scenes();
+
+Scene enter_room(Game& game) {
+  const int room = game.state.room;
+  if (room > 0 && room < static_cast<int>(room_scenes.size()) && room_scenes[room]) {
+    return room_scenes[room];
+  }
+  return title_menu;
+}
 
 }  // namespace mudfangs

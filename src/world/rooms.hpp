@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/scene.hpp"
-#include "world/room_facts.hpp"
+#include "state/room_facts.hpp"
 #include "world/room_frame.hpp"
 
 namespace mudfangs {
@@ -38,7 +38,7 @@ extern const std::array<Scene, room_count> room_scenes;
 std::string_view room_name(int number);
 
 // The rooms by name, for the scenes and tests that lead to one.
-inline constexpr Scene cell = room_scene<1>;
+inline constexpr Scene cell = room_scene<cell_number>;
 inline constexpr Scene outside_the_cell = room_scene<2>;
 inline constexpr Scene long_hall = room_scene<3>;
 inline constexpr Scene fork = room_scene<4>;

@@ -3,31 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 #include "world/room_frame.hpp"
 
 namespace mudfangs {
 namespace {
-
-struct Passage {
-  int room;
-  int number;  // the passage_location that puts the passage in this room
-  std::string_view find_line;
-  std::string_view how_line;
-};
-
-// In the order of GameState::passage_found.
-constexpr std::array<Passage, 8> passages{{
-    {2, 6, "You find a secret passage in the wall.", "Type z to travel through it."},
-    {3, 4, "You stumble across a trap door and it swings open.", "Type z to jump down in it."},
-    {6, 1, "You bump your head and a door swings open.", "Type z to climb up in it."},
-    {8, 7, "You find a secret passage in the wall.", "Type z to travel through it."},
-    {10, 5, "You look up to see a dangling ladder with a trap door above it.",
-     "Type z to grab the ladder and climb up."},
-    {13, 8, "You find a hidden doorway behind the ladder.", "Type z to walk through it."},
-    {15, 2, "You find a secret passage in the north wall.", "Type z to travel through it."},
-    {17, 3, "You find a secret passage in the wall.", "Type z to travel through it."},
-}};
 
 void describe_hidden_room(Game& game) {
   Console& console = game.console;
@@ -65,7 +45,7 @@ std::optional<Scene> secret_passage(Game& game, int room, std::string_view comma
   for (std::size_t i = 0; i < passages.size(); ++i) {
     const Passage& passage = passages[i];
     if (passage.room != room) continue;
-    const bool here = state.passage_location == passage.number;
+    const bool here = state.passage_location == passage.location;
     bool& found = state.passage_found[i];
     if (command == "z") {
       if (here && state.hidden_room_collapsed)
@@ -80,10 +60,6 @@ std::optional<Scene> secret_passage(Game& game, int room, std::string_view comma
     return std::nullopt;
   }
   return std::nullopt;
-}
-
-PassagePlace passage_place(std::size_t flag) {
-  return {passages.at(flag).room, passages.at(flag).number};
 }
 
 Scene hidden_room(Game& game) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -11,14 +10,6 @@ namespace mudfangs {
 // The z and x of the eight rooms that may hold this game's secret passage; nullopt in any other
 // room or for any other command, or when the passage does not take the command.
 std::optional<Scene> secret_passage(Game& game, int room, std::string_view command);
-
-// Where the passage of one flag of GameState::passage_found is: its room, and the
-// passage_location that puts it there. Only that flag can ever be set in a game.
-struct PassagePlace {
-  int room;
-  int location;
-};
-PassagePlace passage_place(std::size_t flag);
 
 // Room 7, behind the secret passage.
 Scene hidden_room(Game& game);

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "combat/death_scene.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
+#include "game/draws.hpp"
 
 namespace mudfangs {
 namespace {
@@ -56,10 +57,12 @@ constexpr std::array<Puzzle, 5> puzzles{{
 
 }  // namespace
 
+static_assert(puzzle_draw.low == 1 && puzzle_draw.high == static_cast<int>(puzzles.size()));
+
 Scene wall_puzzle(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
-  const int variant = console.random_whole(1, static_cast<int>(puzzles.size()));
+  const int variant = draw(console, puzzle_draw);
   const Puzzle& puzzle = puzzles[static_cast<std::size_t>(variant - 1)];
 
   console.set_color(Colour::light_magenta);

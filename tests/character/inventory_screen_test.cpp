@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/way_back.hpp"
 #include "support/stage.hpp"
-#include "world/common_scenes.hpp"
 
 namespace mudfangs::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "character/levels.hpp"
+#include "flow/way_back.hpp"
+#include "state/levels.hpp"
 #include "support/stage.hpp"
-#include "world/common_scenes.hpp"
 
 namespace mudfangs::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "character/hero.hpp"
 #include "combat/scene_exit.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 
 namespace mudfangs::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "combat/battle_rewards.hpp"
 #include "combat/death_scene.hpp"
 #include "combat/scene_exit.hpp"
+#include "game/draws.hpp"
 #include "menus/title_menu.hpp"
 
 namespace mudfangs::test {

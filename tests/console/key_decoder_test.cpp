@@ -1,4 +1,5 @@
 #include "console/key_decoder.hpp"
+#include "support/byte_keyboard.hpp"
 
 #include <gtest/gtest.h>
 

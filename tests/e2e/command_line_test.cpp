@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
 #include "e2e/model.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "platform/options.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace mudfangs::e2e {
 namespace {

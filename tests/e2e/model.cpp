@@ -1,9 +1,9 @@
 #include "e2e/model.hpp"
 
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace mudfangs::e2e {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "play_seeds.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace mudfangs::e2e {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/way_back.hpp"
 #include "menus/new_game.hpp"
 #include "support/stage.hpp"
-#include "world/common_scenes.hpp"
 
 namespace mudfangs {
 namespace {

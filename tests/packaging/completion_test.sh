@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion offers the options for what is typed, and nothing after --seed.
 set -u
+# The completion under test, named by the caller.
+# shellcheck source=/dev/null
 source "$1"
 failed=0
 check() {  # the words typed, the last one being completed; then the expected offers

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
 #include "console/random.hpp"
 #include "menus/continue_game.hpp"
 #include "save/save_text.hpp"
 #include "save/saved_game.hpp"
 #include "support/autopilot.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace mudfangs {
 namespace {

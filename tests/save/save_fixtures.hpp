@@ -19,7 +19,7 @@ inline GameState in_room(int room, int level = 1, int hp = 30, int experience = 
                   .passage_location = 1};
   if (room != 1) {
     state.note_taken = true;
-    state.key_found = 2;
+    state.key_found = KeyState::in_the_gate;
     state.cell_gate_open = true;
   }
   return state;
@@ -35,7 +35,7 @@ inline GameState known_state() {
   state.steps = 2;
   state.note_taken = true;
   state.cell_gate_open = true;
-  state.key_found = 2;
+  state.key_found = KeyState::in_the_gate;
   state.cell_gate_dropped = true;
   state.has_mallet = true;
   state.has_fire_scroll = true;

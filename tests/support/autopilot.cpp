@@ -1,13 +1,14 @@
 #include "support/autopilot.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
-#include "character/levels.hpp"
 #include "console/console.hpp"
 #include "console/random.hpp"
 #include "menus/title_menu.hpp"
+#include "state/levels.hpp"
 #include "support/game_facts.hpp"
 #include "support/pty_session.hpp"
 
@@ -188,8 +189,8 @@ std::string Autopilot::room_command() {
 
   auto at = [&](int goal, const char* command) { return room == goal ? command : nullptr; };
   if (room == 1) {
-    if (state.key_found == 0) return "x";
-    if (state.key_found == 1) return "t";
+    if (state.key_found == KeyState::not_found) return "x";
+    if (state.key_found == KeyState::lying_there) return "t";
     return "w";
   }
   if (!state.has_mallet) {
@@ -202,13 +203,12 @@ std::string Autopilot::room_command() {
   if (state.lance == ItemState::not_owned) return room == 11 ? "t" : walk_to(11);
   if (!state.door_unlocked) return room == 20 ? "x" : walk_to(20);
   if (!state.vents_found) return room == 21 ? "t" : walk_to(21);
-  if (state.saber == ItemState::not_owned && state.passage_location >= 1 &&
-      state.passage_location <= 8) {
-    const int hidden = facts::passage_room[static_cast<std::size_t>(state.passage_location)];
-    if (room != hidden) return walk_to(hidden);
-    std::size_t index = 0;
-    while (facts::passage_flag_rooms[index] != hidden) ++index;
-    if (!state.passage_found[index]) return "x";
+  const auto passage = std::find_if(passages.begin(), passages.end(), [&](const Passage& p) {
+    return p.location == state.passage_location;
+  });
+  if (state.saber == ItemState::not_owned && passage != passages.end()) {
+    if (room != passage->room) return walk_to(passage->room);
+    if (!state.passage_found[static_cast<std::size_t>(passage - passages.begin())]) return "x";
     in_hidden_room_ = true;
     return "z";
   }

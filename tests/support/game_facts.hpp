@@ -8,7 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "combat/monsters.hpp"
+#include "combat/battle_rewards.hpp"
+#include "state/game_state.hpp"
+#include "state/monsters.hpp"
+#include "state/room_facts.hpp"
+#include "world/wall_puzzle.hpp"
 
 namespace mudfangs::harness::facts {
 
@@ -43,20 +47,23 @@ constexpr bool monster_attacks(std::string_view row) {
   return false;
 }
 
-// From the title into the cell with the gate open: a new game, its two story pages, the key
-// found and turned in the gate. No random draw shows on the way.
-inline const std::string into_the_open_cell = "1\r\r\rx\r\rt\r\r";
+// From the title to the cell's first prompt: a new game and its two story pages, typed on a
+// terminal. No random draw shows on the way.
+inline const std::string into_the_cell = "1\r\r\r";
+// On into the cell with the gate open: the key found and turned in the gate.
+inline const std::string into_the_open_cell = into_the_cell + "x\r\rt\r\r";
 
 // The ways out of each room, as (letter, room); a way that needs something opened first names
-// the lock.
+// the lock. The map test holds the rooms' own rows to exactly these ways.
 enum class Lock { none, gate, wall, ice, door };
 struct Way {
   char letter = 0;
   int to = 0;
   Lock lock = Lock::none;
+  bool counts_step = true;  // towards the next battle
 };
 using Ways = std::array<Way, 4>;
-inline constexpr std::array<Ways, 22> ways{{
+inline constexpr std::array<Ways, room_count> ways{{
     {},
     {{{'w', 2, Lock::gate}}},
     {{{'n', 3}}},
@@ -73,7 +80,7 @@ inline constexpr std::array<Ways, 22> ways{{
     {{{'w', 10}}},
     {},
     {{{'e', 3}, {'w', 16}}},
-    {{{'e', 15}, {'s', 20}, {'w', 17}}},
+    {{{'e', 15}, {'s', 20, Lock::none, false}, {'w', 17}}},
     {{{'n', 18}, {'e', 16}}},
     {{{'n', 19}, {'s', 17}}},
     {{{'s', 18}}},
@@ -81,19 +88,12 @@ inline constexpr std::array<Ways, 22> ways{{
     {{{'w', 20}}},
 }};
 
-// The room of each secret passage number, 1 to 8, and the rooms in the order of
-// GameState::passage_found.
-inline constexpr std::array<int, 9> passage_room{0, 6, 15, 17, 3, 10, 2, 8, 13};
-inline constexpr std::array<int, 8> passage_flag_rooms{2, 3, 6, 8, 10, 13, 15, 17};
-
-// The ranges of the game's whole-number draws, for choosing a draw's value.
-struct Range {
-  int low;
-  int high;
-};
-inline constexpr Range encounter_step{5, 9};
-inline constexpr Range passage{1, 8};
-inline constexpr Range puzzle{1, 5};
-inline constexpr Range loot{0, 5};
+// The ranges of the game's whole-number draws, for choosing a draw's value; the game's own where
+// its tables state them.
+using Range = DrawRange;
+inline constexpr Range encounter_step = encounter_draw;
+inline constexpr Range passage = passage_draw;
+inline constexpr Range puzzle = puzzle_draw;
+inline constexpr Range loot = loot_draw;
 
 }  // namespace mudfangs::harness::facts

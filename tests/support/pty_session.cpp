@@ -34,6 +34,20 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Asleep (waiting for input), stopped or ended: a process that, left alone, writes nothing more.
+// Read from the status file, whose State line no process name can imitate.
+bool waiting(pid_t pid) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) return true;  // reaped
+  std::array<char, 256> line{};
+  char state = '?';
+  while (std::fgets(line.data(), line.size(), status) != nullptr) {
+    if (std::sscanf(line.data(), "State: %c", &state) == 1) break;
+  }
+  std::fclose(status);
+  return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
+}
+
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
@@ -420,11 +434,42 @@ bool PtySession::wait_for(const std::function<bool()>& ready, double seconds) {
 }
 
 bool PtySession::wait_for_text(std::string_view text) {
-  return wait_for([&] { return screen_.text().find(text) != std::string::npos; });
+  return check_screen([&] { return screen_.text().find(text) != std::string::npos; });
 }
 
 bool PtySession::wait_for_screen(const Screen& model, bool with_cursor) {
-  return wait_for([&] { return screen_.difference(model, with_cursor).empty(); });
+  return check_screen([&] { return screen_.difference(model, with_cursor).empty(); });
+}
+
+bool PtySession::check_screen(const std::function<bool()>& ready) {
+  // A screen that has stopped changing will not change into the one expected: the check fails
+  // then rather than at the deadline. Settled means so for a while, to outlast the scheduler.
+  constexpr double settle_seconds = 0.3;
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> settled_since;
+  std::size_t output_seen = output_.size();
+  for (;;) {
+    if (ready()) return true;
+    if (seconds_since(start) > deadline_seconds) return false;
+    if (output_.size() != output_seen || !settled()) {
+      output_seen = output_.size();
+      settled_since.reset();
+    } else if (!settled_since) {
+      settled_since = std::chrono::steady_clock::now();
+    } else if (seconds_since(*settled_since) > settle_seconds) {
+      return false;
+    }
+    pump(20);
+  }
+}
+
+bool PtySession::settled() {
+  if (!pending_.empty() || master_ < 0) return false;
+  int unread = 0;  // typed but not read yet by the game (or its shell)
+  if (ioctl(slave_, TIOCINQ, &unread) != 0 || unread > 0) return false;
+  pollfd fd{master_, POLLIN, 0};
+  if (poll(&fd, 1, 0) != 0) return false;
+  return waiting(child_) && (game_ == child_ || waiting(game_));
 }
 
 std::optional<unsigned long> PtySession::next_read() {

@@ -110,6 +110,8 @@ class PtySession {
   void type(std::string_view bytes);
   // Pumps output into the emulator until ready() holds or the deadline passes.
   bool wait_for(const std::function<bool()>& ready, double seconds = deadline_seconds);
+  // Each waits until the screen shows it, and fails as soon as the screen has settled without it
+  // (the game asleep with every typed byte read and nothing more on its way), or at the deadline.
   bool wait_for_text(std::string_view text);
   bool wait_for_screen(const Screen& model, bool with_cursor = true);
   // With an io shim: waits until the game comes to its next read of the keyboard with all it
@@ -138,6 +140,8 @@ class PtySession {
 
  private:
   void pump(int timeout_ms);
+  bool check_screen(const std::function<bool()>& ready);
+  bool settled();
   void receive(std::string_view bytes);
   void drain();
   bool child_running();

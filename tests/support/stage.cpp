@@ -22,18 +22,9 @@ std::string describe(Key key) {
 
 void ScriptedKeyboard::type(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    for (char ch : line) {
-      keys_.push_back(ch == '\b' ? Key{Key::Kind::backspace} : Key{Key::Kind::character, ch});
-    }
-    keys_.push_back({Key::Kind::enter});
+    keys_.add(line);
+    keys_.add("\r");
   }
-}
-
-Key ScriptedKeyboard::next_key() {
-  if (keys_.empty()) return {Key::Kind::end_of_input};
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
 }
 
 double ScriptedRandom::random_unit() {

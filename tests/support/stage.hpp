@@ -10,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "game/scene.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace mudfangs {
 
@@ -22,16 +23,16 @@ inline void PrintTo(Scene scene, std::ostream* out) {
 
 namespace mudfangs::test {
 
-// Types the given lines, each followed by Enter; a '\b' in a line is a Backspace. Then the
-// input ends.
+// Types the given lines, each followed by Enter, as a terminal sends them to the key reader; a
+// '\b' in a line is a Backspace. Then the input ends.
 class ScriptedKeyboard final : public Keyboard {
  public:
   void type(const std::vector<std::string>& lines);
-  Key next_key() override;
-  bool exhausted() const { return keys_.empty(); }
+  Key next_key() override { return keys_.next_key(); }
+  bool exhausted() const { return keys_.exhausted(); }
 
  private:
-  std::deque<Key> keys_;
+  ByteKeyboard keys_;
 };
 
 // Hands out the given values of random_unit in order, then 0.

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
 #include "console/random.hpp"
 #include "game/scene.hpp"
 #include "menus/title_menu.hpp"
 #include "support/autopilot.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace {
 

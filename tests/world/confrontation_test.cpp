@@ -5,7 +5,7 @@
 #include <string>
 
 #include "combat/final_battle.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 #include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 

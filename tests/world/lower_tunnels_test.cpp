@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 #include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
@@ -40,9 +40,9 @@ TEST(Cell, FirstDrawingShowsTheLetterOnceAndPocketsIt) {
   EXPECT_EQ(stage.description(), Lines{"The cell is cramp and dark...the exit is to the west"});
 }
 
-const auto key_found = [](GameState& s) { s.key_found = 1; };
+const auto key_found = [](GameState& s) { s.key_found = KeyState::lying_there; };
 const auto gate_open = [](GameState& s) {
-  s.key_found = 2;
+  s.key_found = KeyState::in_the_gate;
   s.cell_gate_open = true;
 };
 
@@ -51,18 +51,20 @@ TEST(Cell, TheKeyIsFoundThenTakenAndTheGateOpens) {
       {"search", cell, fresh, "x",
        Lines{"While running your hands across the wall a brick pops loose",
              "Behind it you discover a key"},
-       [](const GameState& s) { return s.key_found == 1 && !s.cell_gate_open; }},
+       [](const GameState& s) {
+         return s.key_found == KeyState::lying_there && !s.cell_gate_open;
+       }},
       {"take before finding", cell, fresh, "t", Lines{"Nothing to take."},
-       [](const GameState& s) { return s.key_found == 0; }},
+       [](const GameState& s) { return s.key_found == KeyState::not_found; }},
       {"search again", cell, key_found, "x", Lines{"Nothing was found."},
-       [](const GameState& s) { return s.key_found == 1; }},
+       [](const GameState& s) { return s.key_found == KeyState::lying_there; }},
       {"take", cell, key_found, "t",
        Lines{"You take the key and quickly turn to fit it in the gate.", "The gate lifts open"},
-       [](const GameState& s) { return s.key_found == 2 && s.cell_gate_open; }},
+       [](const GameState& s) { return s.key_found == KeyState::in_the_gate && s.cell_gate_open; }},
       {"take again", cell, gate_open, "t", Lines{"Nothing to take."},
-       [](const GameState& s) { return s.key_found == 2; }},
+       [](const GameState& s) { return s.key_found == KeyState::in_the_gate; }},
       {"search after", cell, gate_open, "x", Lines{"Nothing was found."},
-       [](const GameState& s) { return s.key_found == 2; }},
+       [](const GameState& s) { return s.key_found == KeyState::in_the_gate; }},
       {"west with the key found", cell, key_found, "w",
        Lines{"Hmm..this gate is locked shut.  Wish I had a key!"},
        [](const GameState& s) { return s.room == 1; }},

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
+#include "support/game_facts.hpp"
 #include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 
@@ -14,6 +19,8 @@ namespace {
 
 using test::RoomStage;
 
+namespace facts = harness::facts;
+
 struct Way {
   int from;
   std::string_view direction;
@@ -21,31 +28,12 @@ struct Way {
   int steps_added;
 };
 
-// Every room and direction, with the gate, the stone wall, the ice wall and the door all open.
-constexpr Way map[] = {
-    {1, "n", 0, 0},   {1, "e", 0, 0},   {1, "s", 0, 0},   {1, "w", 2, 1},   {2, "n", 3, 1},
-    {2, "s", 0, 0},   {2, "w", 0, 0},   {3, "n", 4, 1},   {3, "e", 0, 0},   {3, "s", 2, 1},
-    {3, "w", 15, 1},  {4, "n", 0, 0},   {4, "e", 6, 1},   {4, "s", 3, 1},   {4, "w", 5, 1},
-    {5, "n", 0, 0},   {5, "e", 4, 1},   {5, "s", 0, 0},   {5, "w", 0, 0},   {6, "n", 0, 0},
-    {6, "e", 8, 1},   {6, "s", 0, 0},   {6, "w", 4, 1},   {8, "n", 9, 1},   {8, "e", 0, 0},
-    {8, "s", 0, 0},   {8, "w", 6, 1},   {9, "n", 10, 1},  {9, "e", 0, 0},   {9, "s", 8, 1},
-    {9, "w", 0, 0},   {10, "n", 12, 1}, {10, "e", 13, 1}, {10, "s", 9, 1},  {10, "w", 11, 1},
-    {11, "n", 0, 0},  {11, "e", 10, 1}, {11, "s", 0, 0},  {11, "w", 0, 0},  {12, "n", 0, 0},
-    {12, "e", 0, 0},  {12, "s", 10, 1}, {12, "w", 0, 0},  {13, "n", 0, 0},  {13, "e", 0, 0},
-    {13, "s", 0, 0},  {13, "w", 10, 1}, {15, "n", 0, 0},  {15, "e", 3, 1},  {15, "s", 0, 0},
-    {15, "w", 16, 1}, {16, "n", 0, 0},  {16, "e", 15, 1}, {16, "s", 20, 0}, {16, "w", 17, 1},
-    {17, "n", 18, 1}, {17, "e", 16, 1}, {17, "s", 0, 0},  {17, "w", 0, 0},  {18, "n", 19, 1},
-    {18, "e", 0, 0},  {18, "s", 17, 1}, {18, "w", 0, 0},  {19, "n", 0, 0},  {19, "e", 0, 0},
-    {19, "s", 18, 1}, {19, "w", 0, 0},  {20, "n", 16, 1}, {20, "e", 21, 1}, {20, "s", 0, 0},
-    {20, "w", 0, 0},  {21, "n", 0, 0},  {21, "e", 0, 0},  {21, "s", 0, 0},  {21, "w", 20, 1},
-};
-
 void expect_way(const Way& way) {
   const std::string label = std::to_string(way.from) + " " + std::string(way.direction);
   RoomStage stage;
   GameState& state = stage.state();
   state.cell_gate_open = true;
-  state.key_found = 2;
+  state.key_found = KeyState::in_the_gate;
   state.has_mallet = true;
   state.stone_wall_destroyed = true;
   state.has_fire_scroll = true;
@@ -68,28 +56,33 @@ void expect_way(const Way& way) {
   }
 }
 
-const Way* expected_way(int from, std::string_view direction) {
-  for (const Way& way : map) {
-    if (way.from == from && way.direction == direction) return &way;
+// The way on the tests' map (the autopilot's), every lock open.
+Way expected_way(int from, std::string_view direction) {
+  for (const facts::Way& way : facts::ways[static_cast<std::size_t>(from)]) {
+    if (way.letter == direction[0]) return {from, direction, way.to, way.counts_step ? 1 : 0};
   }
-  return nullptr;
+  return {from, direction, 0, 0};
 }
 
-// Walks the rooms' own rows, so a room added without its place on the map above fails here.
-TEST(Map, EveryWayOutLeadsWhereItShouldAndOnlyMovesCountSteps) {
-  std::size_t ways_tried = 0;
+// Walks the rooms' own rows against the tests' map, so that neither changes without the other.
+TEST(Map, EveryWayOutLeadsWhereTheTestsMapSaysAndOnlyMovesCountSteps) {
+  std::size_t ways_found = 0;
   for (std::span<const Room> region : regions()) {
     for (const Room& room : region) {
       for (std::string_view direction : {"n", "e", "s", "w"}) {
         if (room.number == 2 && direction == "e") continue;  // only ever its message
-        const Way* way = expected_way(room.number, direction);
-        ASSERT_NE(way, nullptr) << "room " << room.number << " " << direction;
-        expect_way(*way);
-        ++ways_tried;
+        const Way way = expected_way(room.number, direction);
+        expect_way(way);
+        if (way.to != 0) ++ways_found;
       }
     }
   }
-  EXPECT_EQ(ways_tried, std::size(map));  // and no way on the map without its room
+  std::size_t ways_on_the_map = 0;
+  for (const facts::Ways& ways : facts::ways) {
+    ways_on_the_map += static_cast<std::size_t>(
+        std::count_if(ways.begin(), ways.end(), [](const facts::Way& way) { return way.to != 0; }));
+  }
+  EXPECT_EQ(ways_found, ways_on_the_map);  // and no way on the map without its room
 }
 
 // Each row names its room for the question of a saved game, and every number a saved game can
@@ -110,13 +103,29 @@ struct Lock {
   const char* message;
 };
 
+constexpr std::array<Lock, 4> locks{{
+    {1, "w", "Hmm..this gate is locked shut.  Wish I had a key!"},
+    {4, "e", "The wall blocks your path."},
+    {9, "n", "The Ice Wall still blocks your path."},
+    {20, "e", "The door is locked."},
+}};
+
+TEST(Map, TheLocksAreThoseOnTheTestsMap) {
+  std::vector<std::pair<int, char>> on_the_map;
+  for (std::size_t room = 0; room < facts::ways.size(); ++room) {
+    for (const facts::Way& way : facts::ways[room]) {
+      if (way.lock != facts::Lock::none)
+        on_the_map.emplace_back(static_cast<int>(room), way.letter);
+    }
+  }
+  std::vector<std::pair<int, char>> tested;
+  tested.reserve(locks.size());
+  for (const Lock& lock : locks) tested.emplace_back(lock.room, lock.direction[0]);
+  EXPECT_EQ(tested, on_the_map);
+}
+
 TEST(Map, LockedWaysGiveTheirMessageAndLeaveTheStepsAlone) {
-  for (const Lock& lock : {
-           Lock{1, "w", "Hmm..this gate is locked shut.  Wish I had a key!"},
-           Lock{4, "e", "The wall blocks your path."},
-           Lock{9, "n", "The Ice Wall still blocks your path."},
-           Lock{20, "e", "The door is locked."},
-       }) {
+  for (const Lock& lock : locks) {
     RoomStage stage;
     stage.state().steps = 3;
     const Scene next = stage.play(room_scenes[lock.room], {lock.direction});

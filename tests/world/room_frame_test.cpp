@@ -5,8 +5,8 @@
 #include "character/inventory_screen.hpp"
 #include "character/stats_screen.hpp"
 #include "combat/random_battle.hpp"
+#include "flow/way_back.hpp"
 #include "menus/title_menu.hpp"
-#include "world/common_scenes.hpp"
 #include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 

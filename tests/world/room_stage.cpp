@@ -1,7 +1,8 @@
 #include "world/room_stage.hpp"
 
+#include "flow/way_back.hpp"
+#include "game/draws.hpp"
 #include "state/game_state.hpp"
-#include "world/common_scenes.hpp"
 
 namespace mudfangs::test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/way_back.hpp"
 #include "menus/title_menu.hpp"
-#include "world/common_scenes.hpp"
 #include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/death_scene.hpp"
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 #include "world/room_stage.hpp"
 #include "world/rooms.hpp"
 

@@ -1,20 +1,9 @@
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 
 #include <array>
 #include <string_view>
 
-#include "menus/title_menu.hpp"
-#include "world/rooms.hpp"
-
 namespace mudfangs {
-
-Scene enter_room(Game& game) {
-  const int room = game.state.room;
-  if (room > 0 && room < static_cast<int>(room_scenes.size()) && room_scenes[room]) {
-    return room_scenes[room];
-  }
-  return title_menu;
-}
 
 Scene cannot_move(Game& game) {
   Console& console = game.console;

@@ -3,20 +3,25 @@
 #include <array>
 #include <string_view>
 
-#include "character/equipment.hpp"
+#include "state/equipment.hpp"
 
 namespace mudfangs {
 
-// Form A is printed without a line end, so the "? " closes its 80-column row; form B is a whole
-// line with the "? " at the start of the next.
+// How an opponent's battle question ends: same_row leaves it without a line end, so the "? "
+// closes its 80-column row; own_line ends it with "." and a line end, the "? " starting the next.
 enum class QuestionForm { same_row, own_line };
+
+// What the weapons add and the armour takes off against most opponents: the numbers the
+// inventory lists.
+inline constexpr WeaponBonuses listed_bonuses{2, 5, 10, 13};
+inline constexpr int listed_armour_reduction = 5;
 
 // Every number and text of one opponent.
 struct MonsterKind {
   std::string_view name;
   int from_level;  // met from this level on
   int hit_points;
-  int blow_low, blow_high;  // the hero's base blow on "a"
+  int hero_blow_low, hero_blow_high;  // the hero's base blow on "a"
   int experience;
   bool bomb_kills;  // otherwise the bomb takes bomb_damage
   int bomb_damage;
@@ -42,16 +47,16 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "PUDGIE",
         .from_level = 1,
         .hit_points = 25,
-        .blow_low = 5,
-        .blow_high = 14,
+        .hero_blow_low = 5,
+        .hero_blow_high = 14,
         .experience = 22,
         .bomb_kills = true,
         .bomb_damage = 0,
         .strike_low = 0,
         .strike_high = 6,
         .can_miss = true,
-        .armour_reduction = 5,
-        .bonuses = {2, 5, 10, 13},
+        .armour_reduction = listed_armour_reduction,
+        .bonuses = listed_bonuses,
         .opening = "A PUDGIE attacks!",
         .question = QuestionForm::same_row,
         .no_bomb = "You don't have any bombs",
@@ -69,15 +74,15 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "PIGME",
         .from_level = 3,
         .hit_points = 37,
-        .blow_low = 3,
-        .blow_high = 12,
+        .hero_blow_low = 3,
+        .hero_blow_high = 12,
         .experience = 36,
         .bomb_kills = true,
         .bomb_damage = 0,
         .strike_low = 0,
         .strike_high = 11,
         .can_miss = true,
-        .armour_reduction = 5,
+        .armour_reduction = listed_armour_reduction,
         .bonuses = {1, 3, 5, 13},
         .opening = "A PIGME attacks!",
         .question = QuestionForm::own_line,
@@ -96,15 +101,15 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "GIANT RAT",
         .from_level = 3,
         .hit_points = 49,
-        .blow_low = 1,
-        .blow_high = 9,
+        .hero_blow_low = 1,
+        .hero_blow_high = 9,
         .experience = 40,
         .bomb_kills = true,
         .bomb_damage = 0,
         .strike_low = 0,
         .strike_high = 13,
         .can_miss = true,
-        .armour_reduction = 5,
+        .armour_reduction = listed_armour_reduction,
         .bonuses = {0, 1, 3, 13},
         .opening = "A GIANT RAT attacks!",
         .question = QuestionForm::own_line,
@@ -123,16 +128,16 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "GOBLIN",
         .from_level = 1,
         .hit_points = 18,
-        .blow_low = 8,
-        .blow_high = 17,
+        .hero_blow_low = 8,
+        .hero_blow_high = 17,
         .experience = 15,
         .bomb_kills = true,
         .bomb_damage = 0,
         .strike_low = 0,
         .strike_high = 8,
         .can_miss = true,
-        .armour_reduction = 5,
-        .bonuses = {2, 5, 10, 13},
+        .armour_reduction = listed_armour_reduction,
+        .bonuses = listed_bonuses,
         .opening = "A GOBLIN attacks!",
         .question = QuestionForm::same_row,
         .no_bomb = "You don't have any bombs",
@@ -151,8 +156,8 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .name = "DEMON",
         .from_level = 5,
         .hit_points = 100,
-        .blow_low = 8,
-        .blow_high = 17,
+        .hero_blow_low = 8,
+        .hero_blow_high = 17,
         .experience = 80,
         .bomb_kills = false,
         .bomb_damage = 50,
@@ -160,7 +165,7 @@ inline constexpr std::array<MonsterKind, 5> monster_kinds{{
         .strike_high = 19,
         .can_miss = false,
         .armour_reduction = 3,
-        .bonuses = {2, 5, 10, 13},
+        .bonuses = listed_bonuses,
         .opening = "A DEMON attacks!",
         .question = QuestionForm::same_row,
         .no_bomb = "You don't have any bombs",
@@ -181,15 +186,15 @@ inline constexpr MonsterKind draconis{
     .name = "Draconis",
     .from_level = 1,
     .hit_points = 500,
-    .blow_low = 5,
-    .blow_high = 19,
+    .hero_blow_low = 5,
+    .hero_blow_high = 19,
     .experience = 0,
     .bomb_kills = false,
     .bomb_damage = 50,
     .strike_low = 15,
     .strike_high = 39,
     .can_miss = false,
-    .armour_reduction = 5,
+    .armour_reduction = listed_armour_reduction,
     .bonuses = {1, 3, 6, 13},
     .opening = "Draconis: It is time you met your match, Snaggy!",
     .question = QuestionForm::own_line,

@@ -1,4 +1,4 @@
-#include "world/common_scenes.hpp"
+#include "flow/way_back.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "state/game_state.hpp"
+#include "game/draws.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ GameState played_state() {
   state.experience = 480;
   state.steps = 4;
   state.note_taken = state.cell_gate_open = state.cell_gate_dropped = true;
-  state.key_found = 2;
+  state.key_found = KeyState::in_the_gate;
   state.has_mallet = state.has_fire_scroll = true;
   state.saber = state.lance = state.dagger = state.sword = state.leather_armor =
       ItemState::equipped;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/key_reader.hpp"
+#include "console/keyboard.hpp"
+
+namespace mudfangs {
+
+// Keys from bytes in hand, through the key reader every backend takes its keys through: the
+// one scripted keyboard of the tests, for replaying what was typed on a terminal and under the
+// stage's lines. The input ends where the bytes do, or at a Ctrl-D; bytes added after the end
+// of the bytes (not after a Ctrl-D) are typed on as a new input.
+class ByteKeyboard final : public Keyboard {
+ public:
+  ByteKeyboard() = default;
+  explicit ByteKeyboard(std::string_view bytes) : bytes_(bytes) {}
+
+  void add(std::string_view bytes) {
+    if (ran_out_) {
+      reader_ = KeyReader{};
+      ran_out_ = false;
+    }
+    bytes_ += bytes;
+  }
+
+  Key next_key() override {
+    // One byte at a time, so that the bytes not handed over are exactly the keys not typed.
+    return reader_.next_key([&](char* buffer, std::size_t size) -> std::size_t {
+      if (at_ == bytes_.size() || size == 0) {
+        ran_out_ = true;
+        return 0;
+      }
+      *buffer = bytes_[at_++];
+      return 1;
+    });
+  }
+
+  // Every byte has been typed.
+  bool exhausted() const { return at_ == bytes_.size(); }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
+  bool ran_out_ = false;
+  KeyReader reader_;
+};
+
+}  // namespace mudfangs
