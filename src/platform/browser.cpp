@@ -139,6 +139,7 @@ Key Browser::next_key() {
     if (byte < 0) {
       // Everything typed so far is handled: show the result, then sleep until the next key.
       flush();
+      about_to_wait([] { return false; });
       byte = page_wait_byte();
     }
     buffer[0] = static_cast<char>(byte);

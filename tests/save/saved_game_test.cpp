@@ -361,7 +361,7 @@ class FullStore final : public SaveStore {
   int attempts = 0;
 };
 
-TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
+TEST(SavingThatFails, IsToldOnceAtTheNextRoomPromptAndPlayGoesOn) {
   FullStore store;
   SavedGame saved(store);
   Stage stage;
@@ -370,19 +370,25 @@ TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
   stage.state() = in_room(2);
   const std::string notice = "Progress cannot be saved: No space left on device.";
 
+  // The save fails while the player reads the room, after its prompt is out.
   stage.type({"n"});
   EXPECT_FALSE(stage.run(outside_the_cell, long_hall).input_ended);
-  const int row = stage.find_row(notice);
-  ASSERT_EQ(row, 4) << stage.dump();  // under the description, above the prompt
-  EXPECT_EQ(stage.colour(row, 1), Colour::light_red);
-  EXPECT_TRUE(stage.shows(row + 1, {"? n"}));
-  EXPECT_EQ(stage.colour(row + 1, 1), Colour::bright_white);
+  EXPECT_EQ(stage.find_row(notice), 0) << stage.dump();
+  EXPECT_EQ(store.attempts, 1);
 
   stage.type({"s"});
   EXPECT_FALSE(stage.run(long_hall, outside_the_cell).input_ended);
+  const int row = stage.find_row(notice);
+  ASSERT_GT(row, 1) << stage.dump();  // under the description, above the prompt
+  EXPECT_EQ(stage.colour(row, 1), Colour::light_red);
+  EXPECT_TRUE(stage.shows(row + 1, {"? s"}));
+  EXPECT_EQ(stage.colour(row + 1, 1), Colour::bright_white);
+
+  stage.type({"n"});
+  EXPECT_FALSE(stage.run(outside_the_cell, long_hall).input_ended);
   EXPECT_EQ(stage.find_row(notice), 0) << stage.dump();
-  EXPECT_EQ(stage.state().room, 3);
-  EXPECT_EQ(store.attempts, 2);  // every changed room is tried again
+  EXPECT_EQ(stage.state().room, 2);
+  EXPECT_EQ(store.attempts, 3);  // every changed room is tried again
   EXPECT_EQ(store.text, write_save(in_room(2)));
 }
 

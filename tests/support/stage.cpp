@@ -30,9 +30,12 @@ void ScriptedKeyboard::type(const std::vector<std::string>& lines) {
 }
 
 Key ScriptedKeyboard::next_key() {
+  // As a player types: each line only once the screen before it is out.
+  if (at_line_start_) about_to_wait([] { return false; });
   if (keys_.empty()) return {Key::Kind::end_of_input};
   const Key key = keys_.front();
   keys_.pop_front();
+  at_line_start_ = key.kind == Key::Kind::enter;
   return key;
 }
 

@@ -32,6 +32,7 @@ class ScriptedKeyboard final : public Keyboard {
 
  private:
   std::deque<Key> keys_;
+  bool at_line_start_ = true;
 };
 
 // Hands out the given values of random_unit in order, then 0.
