@@ -98,6 +98,7 @@ FileStore::FileStore(std::string folder, std::string reason)
 
 FileStore::~FileStore() {
   if (lock_fd_ >= 0) ::close(lock_fd_);
+  if (folder_fd_ >= 0) ::close(folder_fd_);
 }
 
 FileStore FileStore::from_environment() {
@@ -157,12 +158,16 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
     reason = failure_text(error);
     return Claim::unavailable;
   }
-  if (::stat(folder_.c_str(), &info) != 0) {
+  // Held open, the folder keeps its inode: one made again in its place cannot pass for it.
+  const int folder_fd = open_file(folder_, O_RDONLY | O_DIRECTORY);
+  if (folder_fd < 0 || ::fstat(folder_fd, &info) != 0) {
     reason = failure_text(errno);
+    if (folder_fd >= 0) ::close(folder_fd);
     ::close(fd);
     return Claim::unavailable;
   }
   folder_id_ = id_of(info);
+  folder_fd_ = folder_fd;
   lock_fd_ = fd;
   return Claim::ours;
 }
@@ -250,12 +255,8 @@ StoreFailure FileStore::set_aside() {
 
 // Makes a rename or an unlink in the folder survive a power cut.
 StoreFailure FileStore::sync_folder() const {
-  const int fd = open_file(folder_, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return failure_text(errno);
-  StoreFailure failure;
-  if (::fsync(fd) != 0) failure = failure_text(errno);
-  ::close(fd);
-  return failure;
+  if (::fsync(folder_fd_) != 0) return failure_text(errno);
+  return std::nullopt;
 }
 
 }  // namespace mudfangs

@@ -57,6 +57,7 @@ class FileStore final : public SaveStore {
   std::string folder_;
   std::string reason_;
   int lock_fd_ = -1;
+  int folder_fd_ = -1;  // the folder claimed, for its syncs
   FileId lock_id_;
   FileId folder_id_;
   std::optional<FileId> save_id_;  // the save this copy read or wrote last

@@ -392,6 +392,84 @@ TEST(SavingThatFails, IsToldOnceAtTheNextRoomPromptAndPlayGoesOn) {
   EXPECT_EQ(store.text, write_save(in_room(2)));
 }
 
+// Fails every save and every removal, with a game to continue.
+class FailingStore final : public SaveStore {
+ public:
+  Claim claim(std::string&) override { return Claim::ours; }
+  Loaded load() override { return {Loaded::Kind::text, write_save(in_room(2))}; }
+  Saved save(std::string_view) override { return {false, "No space left on device"}; }
+  StoreFailure remove() override { return "Read-only file system"; }
+  StoreFailure set_aside() override { return std::nullopt; }
+};
+
+TEST(SavingThatFails, ThenARemovalThatFailsIsToldTooAtTheNextRoomPrompt) {
+  FailingStore store;
+  SavedGame saved(store);
+  Stage stage;
+  stage.game.saved_game = &saved;
+  ASSERT_EQ(saved.start().kind, SavedGame::Found::Kind::game);
+  stage.state() = in_room(2);
+  stage.type({"n", "q"});
+  stage.run(outside_the_cell, title_menu);
+  EXPECT_NE(stage.find_row("Progress cannot be saved: No space left on device."), 0)
+      << stage.dump();
+  // The title gives up the game, whose save stays: the next start would offer it again.
+  stage.type({"1", "", ""});
+  stage.run(title_menu);
+  EXPECT_NE(stage.find_row("The saved game cannot be removed: Read-only file system."), 0)
+      << stage.dump();
+  EXPECT_EQ(stage.find_row("Progress cannot be saved: No space left on device."), 0);
+}
+
+TEST(TheFileStore, LosesItsClaimWhenItsLockOrFolderIsRemovedOrReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const FileStore&)> change;
+    std::function<std::string(const FileStore&)> reason;
+  };
+  const auto lock = [](const FileStore& store) { return store.path(lock_file_name); };
+  const auto folder = [](const FileStore& store) {
+    std::string path = store.path("");
+    path.pop_back();
+    return path;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"the lock removed", [&](const FileStore& s) { std::filesystem::remove(lock(s)); },
+            [&](const FileStore& s) { return lock(s) + " was removed"; }},
+           {"the lock replaced",
+            [&](const FileStore& s) {
+              std::filesystem::remove(lock(s));
+              write_file(lock(s), "");
+            },
+            [&](const FileStore& s) { return lock(s) + " was replaced"; }},
+           {"the folder removed",
+            [&](const FileStore& s) { std::filesystem::remove_all(folder(s)); },
+            [&](const FileStore& s) { return folder(s) + " was removed"; }},
+       }) {
+    test::TempFolder home;
+    FileStore store(home / "mudfangs");
+    std::string reason;
+    ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours) << c.name;
+    EXPECT_EQ(store.lost_claim(), std::nullopt) << c.name;
+    c.change(store);
+    EXPECT_EQ(store.lost_claim(), c.reason(store)) << c.name;
+  }
+}
+
+TEST(TheFileStore, NeverRemovesASaveAnotherCopyWroteSinceItsOwn) {
+  test::TempFolder home;
+  FileStore store(home / "mudfangs");
+  std::string reason;
+  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+  ASSERT_FALSE(store.save(write_save(in_room(3))).failure);
+  // Another copy's save, renamed over this one's as every save is.
+  const std::string theirs = write_save(in_room(5));
+  write_file(store.path("theirs"), theirs);
+  std::filesystem::rename(store.path("theirs"), store.path(save_file_name));
+  EXPECT_FALSE(store.remove());
+  EXPECT_EQ(read_file(store.path(save_file_name)), theirs);
+}
+
 TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   Saving first;
   first.saved.start();
