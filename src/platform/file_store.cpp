@@ -60,10 +60,14 @@ FileId id_of(const struct stat& info) {
   return {info.st_dev, info.st_ino};
 }
 
-// Why the file at path is no longer the one known by id; nothing while it is.
-StoreFailure still_there(const std::string& path, const FileId& id) {
+// Why the file at path is no longer the one known by id; nothing while it is. The folder may be
+// reached through a link (the lock never is: it is opened without following one).
+enum class Links { follow, not_followed };
+StoreFailure still_there(const std::string& path, const FileId& id, Links links) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) {
+  const int looked =
+      links == Links::follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+  if (looked != 0) {
     return errno == ENOENT ? path + " was removed" : path + ": " + failure_text(errno);
   }
   if (id_of(info) != id) return path + " was replaced";
@@ -176,8 +180,8 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
 // saved game: this one must then leave it to that copy.
 StoreFailure FileStore::lost_claim() const {
   if (lock_fd_ < 0) return std::nullopt;
-  if (StoreFailure gone = still_there(folder_, folder_id_)) return gone;
-  return still_there(path(lock_file_name), lock_id_);
+  if (StoreFailure gone = still_there(folder_, folder_id_, Links::follow)) return gone;
+  return still_there(path(lock_file_name), lock_id_, Links::not_followed);
 }
 
 SaveStore::Loaded FileStore::load() {

@@ -456,6 +456,16 @@ TEST(TheFileStore, LosesItsClaimWhenItsLockOrFolderIsRemovedOrReplaced) {
   }
 }
 
+TEST(TheFileStore, KeepsItsClaimOnAFolderReachedThroughALink) {
+  test::TempFolder home;
+  std::filesystem::create_directory(home / "elsewhere");
+  std::filesystem::create_directory_symlink(home / "elsewhere", home / "mudfangs");
+  FileStore store(home / "mudfangs");
+  std::string reason;
+  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+  EXPECT_EQ(store.lost_claim(), std::nullopt);
+}
+
 TEST(TheFileStore, NeverRemovesASaveAnotherCopyWroteSinceItsOwn) {
   test::TempFolder home;
   FileStore store(home / "mudfangs");
