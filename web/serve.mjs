@@ -2,7 +2,10 @@
 // sends the headers that suit the game on any host: the brotli or gzip copy that make web wrote
 // beside a file when the browser accepts it, an ETag from the content so that a reload with
 // nothing new costs a 304, and no-cache, so that a new build is seen at the next load.
-//     node web/serve.mjs [PORT]     (without a port, any free one; the address is printed)
+// Its own failures (out of file descriptors, a read that fails) are a 500 or 503 and one line on
+// standard error; without the folder it says so in one line and ends with status 1.
+//     node web/serve.mjs [PORT [FOLDER]]   (any free port without one, build/web without a
+//                                          folder; the address is printed)
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile, realpath, stat } from 'node:fs/promises';
@@ -36,6 +39,11 @@ function accepted(header = '') {
   return allowed;
 }
 
+// What a path that names nothing servable fails with; anything else is the server's own failure.
+const notFound = new Set(['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG', 'EACCES', 'EPERM']);
+// Failures that pass once the machine has room again.
+const busy = new Set(['EMFILE', 'ENFILE', 'EAGAIN', 'ENOMEM']);
+
 // The file at `file` if it is a plain file whose real path stays inside the folder: a symlink
 // placed in the folder never leads out of it.
 async function inside(realRoot, file) {
@@ -44,9 +52,15 @@ async function inside(realRoot, file) {
     if (!real.startsWith(realRoot + sep)) return null;
     const info = await stat(real);
     return info.isFile() ? { path: real, info } : null;
-  } catch {
-    return null;
+  } catch (error) {
+    if (notFound.has(error.code)) return null;
+    throw error;
   }
+}
+
+// A request the client spelt wrongly (a bad %-escape), as against a failure of the server.
+function badRequest(error) {
+  return error instanceof URIError || error?.code === 'ERR_INVALID_URL';
 }
 
 function matches(ifNoneMatch, etag) {
@@ -60,6 +74,7 @@ function matches(ifNoneMatch, etag) {
 // The request handler for the folder `root`.
 export function handler(root = webRoot) {
   const realRoot = realpath(root);
+  realRoot.catch(() => {});  // told at each request that needs it
   return async (request, response) => {
     try {
       if (request.method !== 'GET' && request.method !== 'HEAD') {
@@ -109,14 +124,27 @@ export function handler(root = webRoot) {
       headers['Content-Length'] = body.length;
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
-    } catch {
-      response.writeHead(400).end();
+    } catch (error) {
+      if (badRequest(error)) {
+        response.writeHead(400).end();
+        return;
+      }
+      const cause = String(error?.message ?? error).replace(/\s+/g, ' ');
+      console.error(`serve.mjs: ${request.method} ${request.url}: ${cause}`);
+      if (response.headersSent) {
+        response.destroy();
+        return;
+      }
+      response.writeHead(busy.has(error?.code) ? 503 : 500).end();
     }
   };
 }
 
-// Resolves with the server and its address once it listens.
-export function serve(root = webRoot, port = 0) {
+// Resolves with the server and its address once it listens; rejects, before listening, when the
+// folder is missing.
+export async function serve(root = webRoot, port = 0) {
+  const info = await stat(root).catch(() => null);
+  if (!info?.isDirectory()) throw new Error(`${root} is not there: make web builds it`);
   const server = createServer(handler(root));
   return new Promise((resolveListening, reject) => {
     server.once('error', reject);
@@ -127,6 +155,12 @@ export function serve(root = webRoot, port = 0) {
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const { url } = await serve(webRoot, Number(process.argv[2] ?? 0));
-  console.log(`Serving ${webRoot} at ${url} (Ctrl-C stops it)`);
+  const root = process.argv[3] === undefined ? webRoot : resolve(process.argv[3]);
+  try {
+    const { url } = await serve(root, Number(process.argv[2] ?? 0));
+    console.log(`Serving ${root} at ${url} (Ctrl-C stops it)`);
+  } catch (error) {
+    console.error(`serve.mjs: ${error.message}`);
+    process.exit(1);
+  }
 }

@@ -63,6 +63,8 @@ class Console {
   int random_whole(int low, int high);
 
   const Screen& screen() const { return screen_; }
+  // Done while the game waits for the player; see Keyboard.
+  void set_wait_work(WaitWork* work) { keyboard_.set_wait_work(work); }
 
  private:
   std::string read_line();

@@ -9,12 +9,35 @@ struct Key {
   char ch = 0;
 };
 
+// Work that must never stand between a key and the screen (the save): it is done while the game
+// waits for the player, once everything answered so far is written out.
+class WaitWork {
+ public:
+  virtual ~WaitWork() = default;
+  // Asked first, so that a backend looks for input already typed only when there is work.
+  virtual bool due() const = 0;
+  virtual void run() = 0;
+};
+
 // Where typed keys come from: the real keyboard, a pipe, or a test's script.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // Blocks until the next key. After end_of_input every call returns end_of_input again.
   virtual Key next_key() = 0;
+  void set_wait_work(WaitWork* work) { work_ = work; }
+
+ protected:
+  // Each backend calls this once its output is written, just before it waits for input.
+  // input_pending() tells whether input is already there; then the work waits for the next wait,
+  // so that answers typed ahead are shown without delay.
+  template <typename Pending>
+  void about_to_wait(Pending&& input_pending) {
+    if (work_ && work_->due() && !input_pending()) work_->run();
+  }
+
+ private:
+  WaitWork* work_ = nullptr;
 };
 
 // Raised by the console when the keyboard has no more lines; the scene loop ends the program.

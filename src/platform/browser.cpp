@@ -21,8 +21,9 @@ EM_ASYNC_JS(void, page_play_again, (), { await mudfangs.playAgain(); });
 // localStorage throws where the browser refuses it (some private modes, a full quota), even on
 // the first look at window.localStorage, so every call catches and answers with a code:
 // 0 done; 1 storage full (a write), or the text changed while it was read (storage_read);
-// 2 storage unavailable. The keys are mudfangs/saved-game and, for the bad copy,
-// mudfangs/saved-game.bad. (Only == and != here: the formatter splits ===.)
+// 2 storage unavailable; 3 a character no save holds (storage_read). The keys are
+// mudfangs/saved-game and, for the bad copy, mudfangs/saved-game.bad. (Only == and != here: the
+// formatter splits ===.)
 
 // The length of the saved text, -1 when there is none, -2 when storage is unavailable.
 // The text is ASCII, one byte a character.
@@ -34,12 +35,17 @@ EM_JS(int, storage_length, (), {
     return -2;
   }
 });
-// Copies the saved text into bytes, which holds `length`; 0 when it was still that long.
+// Copies the saved text into bytes, which holds `length`; 0 when it was still that long. A save
+// is ASCII: any other character is refused whole, as no byte of it could be read for it.
 EM_JS(int, storage_read, (char* bytes, int length), {
   try {
     const text = window.localStorage.getItem("mudfangs/saved-game");
     if (text == null || text.length != length) return 1;
-    for (let i = 0; i < length; ++i) HEAPU8[bytes + i] = text.charCodeAt(i) & 255;
+    for (let i = 0; i < length; ++i) {
+      const code = text.charCodeAt(i);
+      if (code > 127) return 3;
+      HEAPU8[bytes + i] = code;
+    }
     return 0;
   } catch (error) {
     return 2;
@@ -139,6 +145,7 @@ Key Browser::next_key() {
     if (byte < 0) {
       // Everything typed so far is handled: show the result, then sleep until the next key.
       flush();
+      about_to_wait([] { return false; });
       byte = page_wait_byte();
     }
     buffer[0] = static_cast<char>(byte);
@@ -185,6 +192,8 @@ SaveStore::Loaded LocalStorageStore::load() {
       return {Loaded::Kind::text, std::move(text)};
     case 1:
       return {Loaded::Kind::unreadable, "it changed while it was read"};
+    case 3:
+      return {Loaded::Kind::unreadable, "it holds a character no saved game has"};
     default:
       return {Loaded::Kind::unreadable, unavailable_text};
   }

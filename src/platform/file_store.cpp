@@ -47,6 +47,33 @@ bool cannot_create(int error) {
   return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
 }
 
+// Makes the new save's bytes survive a power cut before it is renamed into place. On macOS fsync
+// leaves them in the drive's cache; F_FULLFSYNC does not, where the file system has it.
+int sync_data(int fd) {
+#ifdef F_FULLFSYNC
+  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
+#endif
+  return ::fsync(fd);
+}
+
+FileId id_of(const struct stat& info) {
+  return {info.st_dev, info.st_ino};
+}
+
+// Why the file at path is no longer the one known by id; nothing while it is. The folder may be
+// reached through a link (the lock never is: it is opened without following one).
+enum class Links { follow, not_followed };
+StoreFailure still_there(const std::string& path, const FileId& id, Links links) {
+  struct stat info {};
+  const int looked =
+      links == Links::follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+  if (looked != 0) {
+    return errno == ENOENT ? path + " was removed" : path + ": " + failure_text(errno);
+  }
+  if (id_of(info) != id) return path + " was replaced";
+  return std::nullopt;
+}
+
 // Opens a file of the store, never as standard input, output or error: with one of those closed
 // the game must find it closed, not read its keys from the lock file. Non-blocking, so that a
 // FIFO or a device in a file's place cannot hold the open; the caller checks what it opened.
@@ -75,6 +102,7 @@ FileStore::FileStore(std::string folder, std::string reason)
 
 FileStore::~FileStore() {
   if (lock_fd_ >= 0) ::close(lock_fd_);
+  if (folder_fd_ >= 0) ::close(folder_fd_);
 }
 
 FileStore FileStore::from_environment() {
@@ -97,30 +125,63 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
   }
   const std::string lock = path(lock_file_name);
   int fd = open_file(lock, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+  int error = errno;
   // In a folder the game may read but not write, a game can still be continued, if not saved:
   // under the lock another copy left, or, with none to take, without one.
-  if (fd < 0 && cannot_create(errno)) {
-    const int create_error = errno;
+  if (fd < 0 && cannot_create(error)) {
     fd = open_file(lock, O_RDONLY | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT) {
-      reason = failure_text(create_error);
+      reason = failure_text(error);
       return Claim::readable;
     }
+    if (fd < 0) error = errno;
   }
+  // A lock that is there but can never be held (no permission, a folder, a link) hides no game:
+  // the one found is offered, and played unsaved.
+  struct stat info {};
   if (fd < 0) {
-    reason = failure_text(errno);
-    return Claim::unavailable;
+    if (::lstat(lock.c_str(), &info) != 0) {
+      reason = failure_text(error);
+      return Claim::unavailable;
+    }
+    reason = S_ISREG(info.st_mode) ? "cannot open " + lock + ": " + failure_text(error)
+                                   : lock + " is not a plain file";
+    return Claim::readable;
   }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    reason = lock + " is not a plain file";
+    return Claim::readable;
+  }
+  lock_id_ = id_of(info);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    const int error = errno;
+    error = errno;
     ::close(fd);
     if (error == EWOULDBLOCK) return Claim::in_use;
     reason = failure_text(error);
     return Claim::unavailable;
   }
+  // Held open, the folder keeps its inode: one made again in its place cannot pass for it.
+  const int folder_fd = open_file(folder_, O_RDONLY | O_DIRECTORY);
+  if (folder_fd < 0 || ::fstat(folder_fd, &info) != 0) {
+    reason = failure_text(errno);
+    if (folder_fd >= 0) ::close(folder_fd);
+    ::close(fd);
+    return Claim::unavailable;
+  }
+  folder_id_ = id_of(info);
+  folder_fd_ = folder_fd;
   lock_fd_ = fd;
   return Claim::ours;
+}
+
+// A lock removed or replaced (by hand, or with the whole folder) lets another copy claim the
+// saved game: this one must then leave it to that copy.
+StoreFailure FileStore::lost_claim() const {
+  if (lock_fd_ < 0) return std::nullopt;
+  if (StoreFailure gone = still_there(folder_, folder_id_, Links::follow)) return gone;
+  return still_there(path(lock_file_name), lock_id_, Links::not_followed);
 }
 
 SaveStore::Loaded FileStore::load() {
@@ -133,6 +194,8 @@ SaveStore::Loaded FileStore::load() {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     loaded = {Loaded::Kind::unreadable, "it is not a plain file"};
+  } else {
+    save_id_ = id_of(info);
   }
   char buffer[4096];
   while (loaded.kind == Loaded::Kind::text) {
@@ -157,8 +220,10 @@ SaveStore::Saved FileStore::save(std::string_view text) {
   const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (fd < 0) return {false, failure_text(errno)};
   StoreFailure failure;
-  if (!write_all(fd, text)) failure = failure_text(errno);
-  if (!failure && ::fsync(fd) != 0) failure = failure_text(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) failure = failure_text(errno);
+  if (!failure && !write_all(fd, text)) failure = failure_text(errno);
+  if (!failure && sync_data(fd) != 0) failure = failure_text(errno);
   if (::close(fd) != 0 && !failure) failure = failure_text(errno);
   if (!failure && ::rename(temporary.c_str(), path(save_file_name).c_str()) != 0) {
     failure = failure_text(errno);
@@ -168,11 +233,20 @@ SaveStore::Saved FileStore::save(std::string_view text) {
     return {false, failure};
   }
   // Renamed, the new save is what the next start finds, whether or not the folder syncs.
+  save_id_ = id_of(info);
   return {true, sync_folder()};
 }
 
 StoreFailure FileStore::remove() {
-  if (::unlink(path(save_file_name).c_str()) != 0 && errno != ENOENT) return failure_text(errno);
+  const std::string save = path(save_file_name);
+  struct stat info {};
+  if (::lstat(save.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return failure_text(errno);
+  }
+  // Saved since by a copy that claimed it meanwhile: that copy's game, not this one's.
+  if (!save_id_ || id_of(info) != *save_id_) return std::nullopt;
+  if (::unlink(save.c_str()) != 0 && errno != ENOENT) return failure_text(errno);
   return sync_folder();
 }
 
@@ -185,12 +259,8 @@ StoreFailure FileStore::set_aside() {
 
 // Makes a rename or an unlink in the folder survive a power cut.
 StoreFailure FileStore::sync_folder() const {
-  const int fd = open_file(folder_, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return failure_text(errno);
-  StoreFailure failure;
-  if (::fsync(fd) != 0) failure = failure_text(errno);
-  ::close(fd);
-  return failure;
+  if (::fsync(folder_fd_) != 0) return failure_text(errno);
+  return std::nullopt;
 }
 
 }  // namespace mudfangs

@@ -1,10 +1,20 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
 #include "save/store.hpp"
 
 namespace mudfangs {
+
+// Which file a path named when it was looked at: a file removed and made again is another.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
 
 // The folder of the saved game, by the XDG base directory rules: $XDG_STATE_HOME/mudfangs, or
 // ~/.local/state/mudfangs when that is unset, empty or relative. Empty, with the reason, when
@@ -14,6 +24,10 @@ std::string state_folder(const char* xdg_state_home, const char* home, std::stri
 // The saved game as a file, saved-game, in its folder, beside saved-game.lock (held with flock
 // while the game runs) and, after a bad save, saved-game.bad. A folder that is not the player's
 // alone (another owner, or writable by the group or others) is not used at all.
+//
+// The claim holds while the lock and the folder are the files they were when claimed: removed or
+// replaced, they may be another copy's by now, and this one neither writes nor removes the save
+// again.
 //
 // A save is whole on disk when `save` returns: written to saved-game.new, synced, renamed over
 // saved-game and the folder synced, so a full disk or a folder that refuses it is told at the
@@ -33,6 +47,7 @@ class FileStore final : public SaveStore {
   Saved save(std::string_view text) override;
   StoreFailure remove() override;
   StoreFailure set_aside() override;
+  StoreFailure lost_claim() const override;
 
   std::string path(std::string_view name) const { return folder_ + "/" + std::string(name); }
 
@@ -42,6 +57,10 @@ class FileStore final : public SaveStore {
   std::string folder_;
   std::string reason_;
   int lock_fd_ = -1;
+  int folder_fd_ = -1;  // the folder claimed, for its syncs
+  FileId lock_id_;
+  FileId folder_id_;
+  std::optional<FileId> save_id_;  // the save this copy read or wrote last
 };
 
 inline constexpr std::string_view save_file_name = "saved-game";

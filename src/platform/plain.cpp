@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/input_pending.hpp"
+
 namespace mudfangs {
 namespace {
 
@@ -50,6 +52,7 @@ Key PlainLines::next_key() {
 std::size_t PlainLines::fill(char* buffer, std::size_t size) {
   write_out();                   // everything up to the prompt, before the wait
   if (output_failed_) return 0;  // nobody can see the prompt: the game ends here
+  about_to_wait([this] { return input_pending(in_fd_); });
   const ssize_t count = read_some(in_fd_, buffer, size);
   if (count < 0 && !failure_) failure_ = IoFailure{"read standard input", errno};
   return count > 0 ? static_cast<std::size_t>(count) : 0;

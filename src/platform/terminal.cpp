@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/input_pending.hpp"
+
 namespace mudfangs {
 namespace {
 
@@ -416,6 +418,7 @@ std::size_t Terminal::fill(char* buffer, std::size_t size) {
     const bool resized = take(g_hand_back.resized);
     if (screen_ && !catch_up(resumed, resized)) continue;  // stopped meanwhile: look again
     flush();
+    about_to_wait([this] { return input_pending(in_fd_); });
     if (!wait_for_input()) continue;
     // Resumes may interrupt the read too: stopped inside it for reading from the background, the
     // game must not sleep on in it once fg has brought it back.

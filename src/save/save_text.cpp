@@ -1,5 +1,6 @@
 #include "save/save_text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <type_traits>
@@ -96,7 +97,11 @@ void append_value(std::string& text, const GameState& state, const Field& field)
     for (bool flag : state.**flags) text += flag ? '1' : '0';
     return;
   }
-  append_whole(text, *whole_value(state, field));
+  int value = *whole_value(state, field);
+  // The counts that only grow (the experience, the kept blow) stop at the most the reader takes:
+  // a game that got that far is saved at the limit, and read back.
+  if (field.high == most) value = std::min(value, most);
+  append_whole(text, value);
 }
 
 // Only the text the writer makes of a number: no sign but a minus, no leading zero, no "-0".

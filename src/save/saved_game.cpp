@@ -1,10 +1,24 @@
 #include "save/saved_game.hpp"
 
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "save/save_text.hpp"
 
 namespace mudfangs {
+namespace {
+
+// Asked at every room drawn, where the state is mostly unchanged: the bytes settle that at a
+// fraction of a compare field by field. Equal states may differ in their padding, so a
+// difference is confirmed by the fields.
+bool same_state(const GameState& a, const GameState& b) {
+  static_assert(std::is_trivially_copyable_v<GameState>);
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): padding is checked by == below
+  return std::memcmp(&a, &b, sizeof a) == 0 || a == b;
+}
+
+}  // namespace
 
 SavedGame::Found SavedGame::start() {
   std::string reason;
@@ -14,13 +28,13 @@ SavedGame::Found SavedGame::start() {
       break;
     case SaveStore::Claim::readable:
       // The game found may still be continued; nothing is written, not even a bad save moved.
-      tell("Progress cannot be saved: " + reason + ".");
+      tell(cannot_save, "Progress cannot be saved: " + reason + ".");
       break;
     case SaveStore::Claim::in_use:
-      tell("Another game is using the saved game: this one is not saved.");
+      tell(cannot_save, "Another game is using the saved game: this one is not saved.");
       return {};
     case SaveStore::Claim::unavailable:
-      tell("Progress cannot be saved: " + reason + ".");
+      tell(cannot_save, "Progress cannot be saved: " + reason + ".");
       return {};
   }
   SaveStore::Loaded loaded = store_.load();
@@ -45,43 +59,72 @@ SavedGame::Found SavedGame::start() {
   return found;
 }
 
+void SavedGame::room_entered(const GameState& state) {
+  if (!ours_) return;
+  due_ = !(last_ && same_state(*last_, state));
+  if (due_) entered_ = state;
+}
+
 void SavedGame::save_if_changed(const GameState& state) {
-  if (!ours_ || (last_ && *last_ == state)) return;
-  write_save(state, text_);
+  room_entered(state);
+  if (due_) run();
+}
+
+void SavedGame::run() {
+  due_ = false;
+  if (!still_ours()) return;
+  write_save(entered_, text_);
   const SaveStore::Saved saved = store_.save(text_);
   // A save that replaced the old one is on disk even when what followed failed, and the end of
   // its game removes it.
   if (saved.replaced) on_disk_ = true;
   if (saved.failure) {
-    tell("Progress cannot be saved: " + *saved.failure + ".");
+    tell(cannot_save, "Progress cannot be saved: " + *saved.failure + ".");
     return;  // the next changed room tries again
   }
   ++saves_;
-  last_ = state;
+  last_ = entered_;
 }
 
 void SavedGame::resume(const GameState& state) {
   last_ = state;
+  due_ = false;
 }
 
 void SavedGame::forget() {
   last_.reset();
-  if (!ours_ || !on_disk_) return;
+  due_ = false;
+  if (!ours_ || !on_disk_ || !still_ours()) return;
   if (StoreFailure failure = store_.remove()) {
-    tell("The saved game cannot be removed: " + *failure + ".");
+    // The next start would offer the game just ended: the player must know.
+    tell(cannot_remove, "The saved game cannot be removed: " + *failure + ".");
     return;
   }
   on_disk_ = false;
 }
 
-std::optional<std::string> SavedGame::take_notice() {
-  return std::exchange(notice_, std::nullopt);
+bool SavedGame::still_ours() {
+  if (!ours_) return false;
+  StoreFailure lost = store_.lost_claim();
+  if (!lost) return true;
+  // Another copy may hold the saved game by now: whatever this one wrote or removed would be
+  // over that copy's game.
+  ours_ = false;
+  tell(no_longer_saved, "Progress is no longer saved: " + *lost + ".");
+  return false;
 }
 
-void SavedGame::tell(std::string line) {
-  if (told_) return;
-  told_ = true;
-  notice_ = std::move(line);
+std::optional<std::string> SavedGame::take_notice() {
+  for (std::optional<std::string>& notice : notices_) {
+    if (notice) return std::exchange(notice, std::nullopt);
+  }
+  return std::nullopt;
+}
+
+void SavedGame::tell(Notice kind, std::string line) {
+  if (told_[kind]) return;
+  told_[kind] = true;
+  notices_[kind] = std::move(line);
 }
 
 }  // namespace mudfangs

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
+#include "console/keyboard.hpp"
 #include "save/store.hpp"
 #include "state/game_state.hpp"
 
 namespace mudfangs {
 
-// The saved game of this run: what was found at start, each save, and the end of a game. Failing
-// to save never stops play; the first failure is told once, at the next room prompt.
-class SavedGame {
+// The saved game of this run: what was found at start, each save, and the end of a game. A room's
+// save is made at the next wait for the player, once the screen is out, so that it never delays
+// an answer. Failing to save never stops play; each kind of failure is told once, at the next
+// room prompt.
+class SavedGame final : public WaitWork {
  public:
   struct Found {
     enum class Kind { nothing, game, bad } kind = Kind::nothing;
@@ -22,26 +26,36 @@ class SavedGame {
 
   // Claims the store and reads it; a bad save is moved aside as the bad copy.
   Found start();
-  // Saves the state unless it is what was saved last.
+  // A room was entered in this state: it is saved at the next wait unless it is what was saved
+  // last.
+  void room_entered(const GameState& state);
+  // The same, saved at once.
   void save_if_changed(const GameState& state);
+  bool due() const override { return due_; }
+  void run() override;  // the save of the last room entered
   // The game found at start goes on: it is what the store holds.
   void resume(const GameState& state);
   // The game is over: nothing is left to continue.
   void forget();
-  // The line the player has not been told yet, at most once a run.
+  // The next line the player has not been told yet.
   std::optional<std::string> take_notice();
   int saves() const { return saves_; }
 
  private:
-  void tell(std::string line);
+  enum Notice { cannot_save, cannot_remove, no_longer_saved, notice_kinds };
+  void tell(Notice kind, std::string line);
+  // False, and told, once the claim is lost: from then on nothing is written or removed.
+  bool still_ours();
 
   SaveStore& store_;
   bool ours_ = false;
   bool on_disk_ = false;
+  bool due_ = false;
+  GameState entered_;              // the state to save once due
   std::optional<GameState> last_;  // what is on disk, as far as this copy knows
   std::string text_;               // kept between saves, so a save allocates nothing
-  std::optional<std::string> notice_;
-  bool told_ = false;
+  std::array<std::optional<std::string>, notice_kinds> notices_;
+  std::array<bool, notice_kinds> told_{};
   int saves_ = 0;
 };
 

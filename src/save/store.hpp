@@ -38,9 +38,13 @@ class SaveStore {
   virtual Loaded load() = 0;
   // Replaces the saved game all at once: a reader finds the old text or the new, never a part.
   virtual Saved save(std::string_view text) = 0;
+  // Removes the saved game this copy read or wrote last; one another copy saved since is left.
   virtual StoreFailure remove() = 0;
   // Moves the saved game aside, unchanged, as the one bad copy kept for the player to look at.
   virtual StoreFailure set_aside() = 0;
+  // Why the claim no longer holds (whatever made it this copy's alone was removed or replaced,
+  // so another copy may claim the saved game now); nothing while it does.
+  virtual StoreFailure lost_claim() const { return std::nullopt; }
 };
 
 }  // namespace mudfangs

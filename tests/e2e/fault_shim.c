@@ -4,11 +4,15 @@
    and every rename and unlink, fails with EROFS, as on a read-only file system; with
    MUDFANGS_FAULT=no-inodes every open that would create a file fails with ENOSPC, as on a file
    system with no inodes left; with MUDFANGS_FAULT=folder-sync every fsync of a folder fails with
-   EIO. With MUDFANGS_FAULT=second-signal, a SIGTERM comes the moment standard output is made
+   EIO, and with MUDFANGS_FAULT=data-sync every fsync of a plain file (the new save's data).
+   With MUDFANGS_FAULT=second-signal, a SIGTERM comes the moment standard output is made
    non-blocking, as a second signal can while a handler hands the terminal back; with
    MUDFANGS_FAULT=signal-in-drain, a SIGTERM comes as the terminal's line mode is put back after
-   its output drains, as it can on a line slow to drain. The game itself
-   reads no such variable; only this shim does. */
+   its output drains, as it can on a line slow to drain. With MUDFANGS_TRACE=FILE, whatever the
+   fault, one letter is appended to FILE for each call that reads keys (r: a read of standard
+   input that got bytes), shows them (w: a write to standard output) or saves (s: a write to any
+   other file, an fsync, a rename), in the order they were made. The game itself reads no such
+   variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <errno.h>
@@ -33,20 +37,52 @@ static void* next(const char* name) {
   return dlsym(RTLD_NEXT, name);
 }
 
+static int trace_fd = -1;
+
+static ssize_t real_write(int fd, const void* data, size_t size) {
+  ssize_t (*real)(int, const void*, size_t) = NULL;
+  void* found = next("write");
+  memcpy(&real, &found, sizeof found);
+  return real(fd, data, size);
+}
+
+static void trace(char event) {
+  const char* path = getenv("MUDFANGS_TRACE");
+  if (!path) return;
+  if (trace_fd < 0) {
+    int (*real)(const char*, int, ...) = NULL;
+    void* found = next("open");
+    memcpy(&real, &found, sizeof found);
+    trace_fd = real(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  }
+  if (trace_fd >= 0) real_write(trace_fd, &event, 1);
+}
+
 static int refused(int flags) {
   return fault_is("read-only") && (flags & (O_CREAT | O_WRONLY | O_RDWR | O_TRUNC));
 }
 
 /* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): libc's own names */
 ssize_t write(int fd, const void* data, size_t size) {
-  ssize_t (*real)(int, const void*, size_t) = NULL;
-  void* found = next("write");
-  memcpy(&real, &found, sizeof found);
+  if (fd == trace_fd) return real_write(fd, data, size);
+  if (fd > STDERR_FILENO) trace('s');
   if (fd > STDERR_FILENO && fault_is("full")) {
     errno = ENOSPC;
     return -1;
   }
-  return real(fd, data, size);
+  const ssize_t written = real_write(fd, data, size);
+  if (fd == STDOUT_FILENO && written > 0) trace('w');
+  return written;
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+ssize_t read(int fd, void* buffer, size_t size) {
+  ssize_t (*real)(int, void*, size_t) = NULL;
+  void* found = next("read");
+  memcpy(&real, &found, sizeof found);
+  const ssize_t count = real(fd, buffer, size);
+  if (fd == STDIN_FILENO && count > 0) trace('r');
+  return count;
 }
 
 /* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
@@ -74,8 +110,13 @@ int fsync(int fd) {
   int (*real)(int) = NULL;
   void* found = next("fsync");
   memcpy(&real, &found, sizeof found);
+  trace('s');
   struct stat info;
   if (fault_is("folder-sync") && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  if (fault_is("data-sync") && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     errno = EIO;
     return -1;
   }
@@ -87,6 +128,7 @@ int rename(const char* from, const char* to) {
   int (*real)(const char*, const char*) = NULL;
   void* found = next("rename");
   memcpy(&real, &found, sizeof found);
+  trace('s');
   if (fault_is("read-only")) {
     errno = EROFS;
     return -1;

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +31,13 @@ const std::string to_the_locked_door = into_the_open_cell + "w\rn\rw\rw\rs\r";
 const std::string where_the_hero_stands =
     "Sir Snaggletooth is in the room of the locked door, on level 1 with 30 hit points.";
 
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // One state folder (HOME and XDG_STATE_HOME) for every game a test starts, so the second finds
 // what the first saved; and, when asked, a disk that fails under them.
 class SaveFolder {
@@ -45,16 +54,14 @@ class SaveFolder {
   }
   std::string file(const std::string& name) const { return home_.path() + "/mudfangs/" + name; }
   bool has(const std::string& name) const { return std::filesystem::exists(file(name)); }
-  std::string bytes(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  // A room's save is on disk before the room is drawn, so once its screen is seen there is
-  // nothing to wait for.
+  std::string bytes(const std::string& name) const { return read_all(file(name)); }
+  std::string path() const { return home_.path() + "/mudfangs"; }
+  // A room's save is made once its screen is out, while the game waits for the player.
   bool holds(const std::string& text = "") const {
     return has("saved-game") && bytes("saved-game").find(text) != std::string::npos;
+  }
+  bool comes_to_hold(PtySession& game, const std::string& text = "") const {
+    return game.wait_for([&] { return holds(text); });
   }
 
  private:
@@ -64,7 +71,7 @@ class SaveFolder {
 void play_to_the_locked_door(PtySession& game, const SaveFolder& folder) {
   game.type(to_the_locked_door);
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_locked_door).screen));
-  ASSERT_TRUE(folder.holds("\nroom 20\n"));
+  ASSERT_TRUE(folder.comes_to_hold(game, "\nroom 20\n"));
 }
 
 struct Leaving {
@@ -134,7 +141,7 @@ TEST(TheEndOfAGame, LeavesNoSave) {
     SCOPED_TRACE("a death in battle");
     PtySession game(folder.launch());
     ASSERT_TRUE(walk_into_a_battle(game));
-    ASSERT_TRUE(folder.holds());
+    ASSERT_TRUE(folder.comes_to_hold(game));
     ASSERT_TRUE(lose_the_battle(game));
     EXPECT_FALSE(folder.has("saved-game"));
   }
@@ -154,7 +161,7 @@ TEST(TheVictory, LeavesNoSave) {
   PtySession game(launch);
   const std::size_t half = lines.size() / 2;
   for (std::size_t i = 0; i < half; ++i) game.type(lines[i]);
-  ASSERT_TRUE(game.wait_for([&] { return folder.holds(); }));  // saved on the way
+  ASSERT_TRUE(folder.comes_to_hold(game));  // saved on the way
   for (std::size_t i = half; i < lines.size(); ++i) game.type(lines[i]);
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.screen().dump();
@@ -216,7 +223,7 @@ void leave_a_game_in_the_big_room(const SaveFolder& folder) {
   PtySession game(folder.launch());
   game.type(to_the_big_room);
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
-  ASSERT_TRUE(folder.holds("\nroom 15\n"));
+  ASSERT_TRUE(folder.comes_to_hold(game, "\nroom 15\n"));
   game.send_signal(SIGKILL);
   ASSERT_TRUE(game.wait_exit());
 }
@@ -230,23 +237,140 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   ASSERT_TRUE(game.wait_for_text(in_the_big_room)) << game.screen().dump();
   game.type("y\r");  // the room as saved needs no save
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room).screen));
-  game.type("w\r");  // the dining hall, a changed state
+  game.type("w\r");  // the dining hall, a changed state: its save fails as the player reads it
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\r").screen));
+  game.type("s\r");  // the locked door, changed again: the failure is told at its prompt
   const std::string notice = std::string("Progress cannot be saved: ") + GetParam().reason + ".";
   ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();
-  game.type("s\r");  // the locked door, changed again, and not told again
-  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\r").screen));
+  game.type("a\r\r");  // the stats and back: the room's save fails again, and is not told again
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\ra\r\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
   EXPECT_FALSE(folder.has("saved-game.new"));  // a half-written one is not left behind
 }
 
-INSTANTIATE_TEST_SUITE_P(FullOrReadOnly, ADiskThatFails,
+INSTANTIATE_TEST_SUITE_P(FullReadOnlyOrFailingToSync, ADiskThatFails,
                          ::testing::Values(Fault{"full", "No space left on device"},
-                                           Fault{"read-only", "Read-only file system"}),
+                                           Fault{"read-only", "Read-only file system"},
+                                           Fault{"data-sync", "Input/output error"}),
                          [](const auto& test) {
                            std::string name = test.param.fault;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
+
+struct Unusable {
+  const char* name;
+  std::function<void(const std::string&)> make;  // at the lock's path
+  std::string (*reason)(const std::string&);     // from the lock's path
+};
+
+void PrintTo(const Unusable& lock, std::ostream* out) {
+  *out << lock.name;
+}
+
+class AnUnusableLock : public ::testing::TestWithParam<Unusable> {};
+
+TEST_P(AnUnusableLock, IsNamedWithItsReasonAndTheSaveIsStillOfferedAndPlayedUnsaved) {
+  if (std::string(GetParam().name) == "mode_000" && ::geteuid() == 0) {
+    GTEST_SKIP() << "root opens a file of any mode";
+  }
+  SaveFolder folder;
+  ASSERT_NO_FATAL_FAILURE(leave_a_game_in_the_big_room(folder));
+  const std::string saved = folder.bytes("saved-game");
+  const std::string lock = folder.file("saved-game.lock");
+  std::filesystem::remove(lock);
+  GetParam().make(lock);
+
+  PtySession game(folder.launch());
+  ASSERT_TRUE(game.wait_for_text(in_the_big_room)) << game.screen().dump();
+  game.type("y\r");
+  const std::string notice = "Progress cannot be saved: " + GetParam().reason(lock) + ".";
+  ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();
+  game.type("w\rs\r");
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\r").screen));
+  game.type("q\r");  // the end of a game it could not claim leaves the save alone
+  ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\rq\r").screen));
+  EXPECT_EQ(folder.bytes("saved-game"), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AFolderALinkOrMode000, AnUnusableLock,
+    ::testing::Values(
+        Unusable{"a_folder",
+                 [](const std::string& path) { std::filesystem::create_directory(path); },
+                 [](const std::string& path) { return path + " is not a plain file"; }},
+        Unusable{
+            "a_link",
+            [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+            [](const std::string& path) { return path + " is not a plain file"; }},
+        Unusable{"mode_000",
+                 [](const std::string& path) {
+                   std::ofstream{path};
+                   ::chmod(path.c_str(), 0);
+                 },
+                 [](const std::string& path) {
+                   return "cannot open " + path + ": " + std::strerror(EACCES);
+                 }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct Removed {
+  const char* name;
+  bool lock_only;  // else the whole folder
+};
+
+void PrintTo(const Removed& removed, std::ostream* out) {
+  *out << removed.name;
+}
+
+class ClaimTakenAway : public ::testing::TestWithParam<Removed> {};
+
+// The lock, or the whole folder, removed while a game plays: a second copy claims the saved game
+// afresh, and the first stops saving, says so, and never writes or removes the save again.
+TEST_P(ClaimTakenAway, StopsTheFirstCopyForGoodAndLeavesTheSaveToTheSecond) {
+  const bool lock_only = GetParam().lock_only;
+  SaveFolder folder;
+  PtySession first(folder.launch());
+  first.type(to_the_big_room);
+  ASSERT_TRUE(wait_for_model(first, model_after(to_the_big_room).screen));
+  ASSERT_TRUE(folder.comes_to_hold(first, "\nroom 15\n"));
+  const std::string saved = folder.bytes("saved-game");
+  if (lock_only) {
+    std::filesystem::remove(folder.file("saved-game.lock"));
+  } else {
+    std::filesystem::remove_all(folder.path());
+  }
+
+  PtySession second(folder.launch());
+  if (lock_only) {
+    ASSERT_TRUE(second.wait_for_text(in_the_big_room)) << second.screen().dump();
+    second.type("y\r");
+    ASSERT_TRUE(wait_for_model(second, model_after(to_the_big_room).screen));
+  } else {
+    ASSERT_TRUE(wait_for_model(second, model_after("").screen));
+  }
+
+  first.type("w\r");  // a changed room, not saved
+  ASSERT_TRUE(wait_for_model(first, model_after(to_the_big_room + "w\r").screen));
+  first.type("s\r");  // the next room prompt says why
+  const std::string gone = lock_only ? folder.file("saved-game.lock") : folder.path();
+  const std::string notice = "Progress is no longer saved: " + gone + " was replaced.";
+  ASSERT_TRUE(first.wait_for_text(notice)) << first.screen().dump();
+  first.type("q\r");
+  ASSERT_TRUE(wait_for_model(first, model_after(to_the_big_room + "w\rs\rq\r").screen));
+  if (lock_only) {
+    EXPECT_EQ(folder.bytes("saved-game"), saved);
+  } else {
+    EXPECT_FALSE(folder.has("saved-game"));
+  }
+
+  // The second saves as ever.
+  second.type(lock_only ? "w\r" : "1\r\r\r");
+  EXPECT_TRUE(folder.comes_to_hold(second, lock_only ? "\nroom 16\n" : "\nroom 1\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TheLockOrTheFolder, ClaimTakenAway,
+                         ::testing::Values(Removed{"lock", true}, Removed{"folder", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class ALockThatCannotBeMade : public ::testing::TestWithParam<Fault> {};
 
@@ -279,12 +403,57 @@ TEST(AFolderSyncThatFails, StillHasTheRenamedSaveRemovedAtTheEndOfItsGame) {
   SaveFolder folder;
   PtySession game(folder.launch("folder-sync"));
   game.type("1\r\r\r");  // the cell's save is renamed into place, then its folder fails
+  ASSERT_TRUE(folder.comes_to_hold(game, "\nroom 1\n"));
+  game.type("x\r\r");  // the cell again, the failure told at its prompt
   ASSERT_TRUE(game.wait_for_text("Progress cannot be saved: Input/output error."))
       << game.screen().dump();
-  ASSERT_TRUE(folder.holds("\nroom 1\n"));
   game.type("q\r");
-  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\rq\r").screen));
+  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\rx\r\rq\r").screen));
   EXPECT_FALSE(folder.has("saved-game"));
+}
+
+// What the player types is answered on the screen before anything of its save is written: the
+// read of a line, its screen, then the save, on the full screen and in the plain mode alike.
+TEST(EachAnswer, IsOnTheScreenBeforeItsSaveBegins) {
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "plain" : "full screen");
+    SaveFolder folder;
+    const test::TempFolder scratch;
+    const std::string trace = scratch / "trace";
+    Launch launch = folder.launch("none");
+    launch.env.emplace_back("MUDFANGS_TRACE", trace);
+    if (plain) launch.args = {"--plain"};
+    PtySession game(launch);
+    const std::string lines[] = {"1\r", "\r", "\r", "x\r", "\r", "t\r", "\r", "w\r", "n\r"};
+    // A line read whole, in the terminal's own line mode, and something written after it.
+    const auto answered = [&](std::size_t reads) {
+      const std::string events = read_all(trace);
+      return static_cast<std::size_t>(std::count(events.begin(), events.end(), 'r')) > reads &&
+             events.find('w', events.rfind('r')) != std::string::npos;
+    };
+    std::string typed;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+      typed += lines[i];
+      game.type(lines[i]);
+      // Each line only once the last one's screen is out, as a player types.
+      if (plain) {
+        ASSERT_TRUE(game.wait_for([&] { return answered(i); })) << read_all(trace);
+      } else {
+        ASSERT_TRUE(wait_for_model(game, model_after(typed).screen));
+      }
+    }
+    ASSERT_TRUE(folder.comes_to_hold(game, "\nroom 3\n"));
+    const std::string events = read_all(trace);
+    std::size_t saves = 0;
+    for (std::size_t at = events.find('r'); at != std::string::npos;
+         at = events.find('r', at + 1)) {
+      const std::size_t shown = events.find_first_of("ws", at);
+      ASSERT_NE(shown, std::string::npos) << events;
+      EXPECT_EQ(events[shown], 'w') << "a save before the screen at " << shown << " in " << events;
+    }
+    for (const char event : events) saves += event == 's' ? 1 : 0;
+    EXPECT_GE(saves, 5 * 3U) << events;  // the cell thrice and two rooms, at least three calls each
+  }
 }
 
 TEST(AFifoInPlaceOfTheSave, IsToldAsABadSaveAtOnce) {

@@ -35,10 +35,27 @@ class RecordingStore final : public SaveStore {
   std::vector<std::string> texts;
 };
 
+// Another keyboard's keys, typed a line at a time: the game waits for the player before each,
+// and saves there.
+class LineByLine final : public Keyboard {
+ public:
+  explicit LineByLine(Keyboard& keys) : keys_(keys) {}
+  Key next_key() override {
+    if (at_line_start_) about_to_wait([] { return false; });
+    const Key key = keys_.next_key();
+    at_line_start_ = key.kind == Key::Kind::enter;
+    return key;
+  }
+
+ private:
+  Keyboard& keys_;
+  bool at_line_start_ = true;
+};
+
 // One game from the start of play on this keyboard and random source, saving into a recording
 // store.
 struct Recorded {
-  Recorded(Keyboard& keyboard, RandomSource& random) : console(keyboard, random) {
+  Recorded(Keyboard& keyboard, RandomSource& random) : lines(keyboard), console(lines, random) {
     game.saved_game = &saved;
   }
   // Plays to the end: every save must read back as itself.
@@ -57,6 +74,7 @@ struct Recorded {
 
   RecordingStore store;
   SavedGame saved{store};
+  LineByLine lines;
   Console console;
   Game game{{}, console};
 };
@@ -95,15 +113,23 @@ std::string random_line(std::mt19937& engine) {
 
 TEST(EveryStateAGameSaves, IsReadBackFromRandomPlay) {
   std::size_t saves = 0;
+  std::size_t at_the_limit = 0;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
     std::mt19937 engine(seed);
     std::string bytes = "1\r\r\r";  // into the cell
     for (int line = 0; line < 1500; ++line) bytes += random_line(engine);
     ByteKeyboard keyboard(bytes);  // decoded as the real terminal decodes
     ClockRandom random(seed);
-    ASSERT_TRUE(Recorded(keyboard, random).every_save_reads_back(saves)) << "seed " << seed;
+    Recorded play(keyboard, random);
+    // Some games start with a kept blow at the largest a save holds, or grown past it.
+    if (seed % 3 != 0) play.game.state.attack_damage = seed % 3 == 1 ? 999'999'999 : 1'000'000'006;
+    ASSERT_TRUE(play.every_save_reads_back(saves)) << "seed " << seed;
+    for (const std::string& text : play.store.texts) {
+      if (text.find("\nattack_damage 999999999\n") != std::string::npos) ++at_the_limit;
+    }
   }
   EXPECT_GT(saves, 5000U);
+  EXPECT_GT(at_the_limit, 0U);
 }
 
 // The autopilot's way to the win, with a random line typed instead of its own now and then:

@@ -184,6 +184,20 @@ INSTANTIATE_TEST_SUITE_P(NoGameReaches, ImpossibleStates, ::testing::ValuesIn(im
                            return name;
                          });
 
+// What the game writes it reads back, however far a count has grown: the blow kept from one
+// battle to the next, and the experience, stop at the largest the reader takes.
+TEST(SaveText, ReadsBackTheGrowingCountsAtTheirLimit) {
+  for (const int grown : {999'999'999, 1'000'000'000, 2'147'483'647}) {
+    GameState state = known_state();
+    state.attack_damage = grown;
+    state.level = 6, state.hp = 300, state.experience = grown;
+    const ReadSave read = read_save(write_save(state));
+    ASSERT_TRUE(read.state) << grown << ": " << read.refusal;
+    EXPECT_EQ(read.state->attack_damage, 999'999'999) << grown;
+    EXPECT_EQ(read.state->experience, 999'999'999) << grown;
+  }
+}
+
 // The game's quirks stay reachable: six potions once the decorative room's is taken, a kept blow
 // grown far beyond any draw, and the armour beside any weapon.
 TEST(SaveText, KeepsTheGamesQuirksReachable) {

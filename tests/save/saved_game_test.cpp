@@ -361,7 +361,7 @@ class FullStore final : public SaveStore {
   int attempts = 0;
 };
 
-TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
+TEST(SavingThatFails, IsToldOnceAtTheNextRoomPromptAndPlayGoesOn) {
   FullStore store;
   SavedGame saved(store);
   Stage stage;
@@ -370,20 +370,114 @@ TEST(SavingThatFails, IsToldOnceAtThePromptAndPlayGoesOn) {
   stage.state() = in_room(2);
   const std::string notice = "Progress cannot be saved: No space left on device.";
 
+  // The save fails while the player reads the room, after its prompt is out.
   stage.type({"n"});
   EXPECT_FALSE(stage.run(outside_the_cell, long_hall).input_ended);
-  const int row = stage.find_row(notice);
-  ASSERT_EQ(row, 4) << stage.dump();  // under the description, above the prompt
-  EXPECT_EQ(stage.colour(row, 1), Colour::light_red);
-  EXPECT_TRUE(stage.shows(row + 1, {"? n"}));
-  EXPECT_EQ(stage.colour(row + 1, 1), Colour::bright_white);
+  EXPECT_EQ(stage.find_row(notice), 0) << stage.dump();
+  EXPECT_EQ(store.attempts, 1);
 
   stage.type({"s"});
   EXPECT_FALSE(stage.run(long_hall, outside_the_cell).input_ended);
+  const int row = stage.find_row(notice);
+  ASSERT_GT(row, 1) << stage.dump();  // under the description, above the prompt
+  EXPECT_EQ(stage.colour(row, 1), Colour::light_red);
+  EXPECT_TRUE(stage.shows(row + 1, {"? s"}));
+  EXPECT_EQ(stage.colour(row + 1, 1), Colour::bright_white);
+
+  stage.type({"n"});
+  EXPECT_FALSE(stage.run(outside_the_cell, long_hall).input_ended);
   EXPECT_EQ(stage.find_row(notice), 0) << stage.dump();
-  EXPECT_EQ(stage.state().room, 3);
-  EXPECT_EQ(store.attempts, 2);  // every changed room is tried again
+  EXPECT_EQ(stage.state().room, 2);
+  EXPECT_EQ(store.attempts, 3);  // every changed room is tried again
   EXPECT_EQ(store.text, write_save(in_room(2)));
+}
+
+// Fails every save and every removal, with a game to continue.
+class FailingStore final : public SaveStore {
+ public:
+  Claim claim(std::string&) override { return Claim::ours; }
+  Loaded load() override { return {Loaded::Kind::text, write_save(in_room(2))}; }
+  Saved save(std::string_view) override { return {false, "No space left on device"}; }
+  StoreFailure remove() override { return "Read-only file system"; }
+  StoreFailure set_aside() override { return std::nullopt; }
+};
+
+TEST(SavingThatFails, ThenARemovalThatFailsIsToldTooAtTheNextRoomPrompt) {
+  FailingStore store;
+  SavedGame saved(store);
+  Stage stage;
+  stage.game.saved_game = &saved;
+  ASSERT_EQ(saved.start().kind, SavedGame::Found::Kind::game);
+  stage.state() = in_room(2);
+  stage.type({"n", "q"});
+  stage.run(outside_the_cell, title_menu);
+  EXPECT_NE(stage.find_row("Progress cannot be saved: No space left on device."), 0)
+      << stage.dump();
+  // The title gives up the game, whose save stays: the next start would offer it again.
+  stage.type({"1", "", ""});
+  stage.run(title_menu);
+  EXPECT_NE(stage.find_row("The saved game cannot be removed: Read-only file system."), 0)
+      << stage.dump();
+  EXPECT_EQ(stage.find_row("Progress cannot be saved: No space left on device."), 0);
+}
+
+TEST(TheFileStore, LosesItsClaimWhenItsLockOrFolderIsRemovedOrReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const FileStore&)> change;
+    std::function<std::string(const FileStore&)> reason;
+  };
+  const auto lock = [](const FileStore& store) { return store.path(lock_file_name); };
+  const auto folder = [](const FileStore& store) {
+    std::string path = store.path("");
+    path.pop_back();
+    return path;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"the lock removed", [&](const FileStore& s) { std::filesystem::remove(lock(s)); },
+            [&](const FileStore& s) { return lock(s) + " was removed"; }},
+           {"the lock replaced",
+            [&](const FileStore& s) {
+              std::filesystem::remove(lock(s));
+              write_file(lock(s), "");
+            },
+            [&](const FileStore& s) { return lock(s) + " was replaced"; }},
+           {"the folder removed",
+            [&](const FileStore& s) { std::filesystem::remove_all(folder(s)); },
+            [&](const FileStore& s) { return folder(s) + " was removed"; }},
+       }) {
+    test::TempFolder home;
+    FileStore store(home / "mudfangs");
+    std::string reason;
+    ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours) << c.name;
+    EXPECT_EQ(store.lost_claim(), std::nullopt) << c.name;
+    c.change(store);
+    EXPECT_EQ(store.lost_claim(), c.reason(store)) << c.name;
+  }
+}
+
+TEST(TheFileStore, KeepsItsClaimOnAFolderReachedThroughALink) {
+  test::TempFolder home;
+  std::filesystem::create_directory(home / "elsewhere");
+  std::filesystem::create_directory_symlink(home / "elsewhere", home / "mudfangs");
+  FileStore store(home / "mudfangs");
+  std::string reason;
+  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+  EXPECT_EQ(store.lost_claim(), std::nullopt);
+}
+
+TEST(TheFileStore, NeverRemovesASaveAnotherCopyWroteSinceItsOwn) {
+  test::TempFolder home;
+  FileStore store(home / "mudfangs");
+  std::string reason;
+  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+  ASSERT_FALSE(store.save(write_save(in_room(3))).failure);
+  // Another copy's save, renamed over this one's as every save is.
+  const std::string theirs = write_save(in_room(5));
+  write_file(store.path("theirs"), theirs);
+  std::filesystem::rename(store.path("theirs"), store.path(save_file_name));
+  EXPECT_FALSE(store.remove());
+  EXPECT_EQ(read_file(store.path(save_file_name)), theirs);
 }
 
 TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {

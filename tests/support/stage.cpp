@@ -27,6 +27,14 @@ void ScriptedKeyboard::type(const std::vector<std::string>& lines) {
   }
 }
 
+Key ScriptedKeyboard::next_key() {
+  // As a player types: each line only once the screen before it is out.
+  if (at_line_start_) about_to_wait([] { return false; });
+  const Key key = keys_.next_key();
+  at_line_start_ = key.kind == Key::Kind::enter;
+  return key;
+}
+
 double ScriptedRandom::random_unit() {
   if (values_.empty()) return 0.0;
   const double value = values_.front();

@@ -28,11 +28,12 @@ namespace mudfangs::test {
 class ScriptedKeyboard final : public Keyboard {
  public:
   void type(const std::vector<std::string>& lines);
-  Key next_key() override { return keys_.next_key(); }
+  Key next_key() override;
   bool exhausted() const { return keys_.exhausted(); }
 
  private:
   ByteKeyboard keys_;
+  bool at_line_start_ = true;
 };
 
 // Hands out the given values of random_unit in order, then 0.

@@ -5,9 +5,10 @@ import {
   existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, utimesSync,
   writeFileSync,
 } from 'node:fs';
+import { spawn } from 'node:child_process';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve as resolvePath } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { compressible } from '../../web/publish.mjs';
@@ -118,6 +119,54 @@ describe('the server', () => {
     }
     const inside = await get('/in.js');
     assert.deepEqual([inside.status, inside.body.toString()], [200, script]);
+  });
+});
+
+const serveScript = resolvePath(import.meta.dirname, '../../web/serve.mjs');
+
+// A program run to its end: its status and what it wrote.
+function run(command, args, env = {}) {
+  return new Promise((resolve) => {
+    const child = spawn(command, args, { env: { ...process.env, ...env } });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (chunk) => { stdout += chunk; });
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.on('close', (status) => resolve({ status, stdout, stderr }));
+  });
+}
+
+describe('the server failing', () => {
+  test('without its folder: one line naming make web, status 1, and no address', async () => {
+    const { status, stdout, stderr } = await run(process.execPath, [serveScript, '0', join(folder, 'missing')]);
+    assert.equal(status, 1);
+    assert.equal(stdout, '');
+    assert.match(stderr, /^serve\.mjs: .*missing.*make web[^\n]*\n$/);
+  });
+
+  test('out of file descriptors: 503 and one line on standard error naming the cause', async () => {
+    // A server that has used up every descriptor it may open but the one a connection takes.
+    const script = `
+      import { closeSync, openSync } from 'node:fs';
+      const { serve } = await import(process.env.SERVE);
+      const { url } = await serve(process.env.ROOT);
+      const held = [];
+      try { for (;;) held.push(openSync('/dev/null', 'r')); } catch {}
+      closeSync(held.pop());
+      console.log(url);`;
+    const child = spawn('bash', ['-c', 'ulimit -n 128 && exec "$0" --input-type=module -e "$1"',
+      process.execPath, script], { env: { ...process.env, SERVE: serveScript, ROOT: root } });
+    let stderr = '';
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    const url = await new Promise((resolve) => { child.stdout.once('data', (chunk) => resolve(String(chunk).trim())); });
+    const status = await new Promise((resolve, reject) => {
+      request(`${url}a.js`, (response) => { response.resume(); resolve(response.statusCode); })
+        .on('error', reject).end();
+    });
+    child.kill();
+    await new Promise((done) => { child.once('close', done); });
+    assert.equal(status, 503);
+    assert.match(stderr, /^serve\.mjs: GET \/a\.js: EMFILE[^\n]*\n$/);
   });
 });
 
