@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: play build check test deps clean fuzz soak web serve-web bench bench-smoke bench-web \
-  bench-build deb deb-lint install lint
+  bench-build deb deb-lint install lint windows
 
 # Builds the release game if need be and starts it; on a machine without the tools to build it,
 # installs them (as root) or names them.
@@ -24,12 +24,15 @@ check:
 	ctest --preset debug
 
 # The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
-# run of each fuzzer, then the tests plainly, each benchmark tool once, the web edition in
-# headless Chromium, and the tests under AddressSanitizer and UBSan.
+# run of each fuzzer, then the tests plainly (the Windows edition's among them, under wine), each
+# benchmark tool once, the web edition in headless Chromium, and the tests under AddressSanitizer
+# and UBSan.
 test: deps
 	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory deb-lint
 	./fuzz/run all $(FUZZ_SECONDS)
+	$(MAKE) --no-print-directory windows
+	cmake --preset debug -DMUDFANGS_WINDOWS_EXE=$(CURDIR)/build/windows/mudfangs.exe >/dev/null
 	$(MAKE) --no-print-directory check
 	$(MAKE) --no-print-directory bench-smoke
 	$(MAKE) --no-print-directory web
@@ -50,6 +53,12 @@ $(NPM_STAMP): package.json package-lock.json
 web: deps $(NPM_STAMP)
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
+
+# The Windows console edition, cross-compiled: build/windows/mudfangs.exe and its zip.
+windows:
+	./scripts/ensure-deps --release g++-mingw-w64-x86-64-posix librsvg2-bin icoutils zip
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
 
 # Serves build/web on 127.0.0.1 at the port it prints (PORT=N to choose one).
 PORT ?= 8000
