@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: play build check test deps clean fuzz soak web serve-web bench bench-smoke bench-web \
-  bench-build deb deb-lint install lint windows
+  bench-build deb deb-lint install lint windows lint-windows
 
 # Builds the release game if need be and starts it; on a machine without the tools to build it,
 # installs them (as root) or names them.
@@ -59,6 +59,15 @@ windows:
 	./scripts/ensure-deps --release g++-mingw-w64-x86-64-posix librsvg2-bin icoutils zip
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
+
+# clang-tidy over the Windows part as the windows build compiles it, against mingw-w64's headers.
+MINGW_CXX := /usr/lib/gcc/x86_64-w64-mingw32/12-posix/include/c++
+lint-windows: deps
+	cmake --preset windows >/dev/null
+	clang-tidy -quiet -p build/windows --extra-arg=--target=x86_64-w64-mingw32 \
+	  --extra-arg=-nostdinc++ --extra-arg=-isystem$(MINGW_CXX) \
+	  --extra-arg=-isystem$(MINGW_CXX)/x86_64-w64-mingw32 src/platform/windows/*.cpp \
+	  >build/lint-windows.log 2>&1 || { grep -E 'error:|warning:' build/lint-windows.log | sort -u; exit 1; }
 
 # Serves build/web on 127.0.0.1 at the port it prints (PORT=N to choose one).
 PORT ?= 8000

@@ -26,19 +26,24 @@ set_source_files_properties(${PROJECT_SOURCE_DIR}/src/console/random.cpp PROPERT
 # The icon, drawn once in packaging/mudfangs.svg, at the sizes Explorer and the taskbar use.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
-set(icon_sizes 16 24 32 48 64 256)
 set(icon_pngs)
-foreach(size ${icon_sizes})
+set(icon_arguments)
+foreach(size 16 24 32 48 64 256)
   set(png ${CMAKE_CURRENT_BINARY_DIR}/icon/mudfangs-${size}.png)
   add_custom_command(OUTPUT ${png}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icon
                      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png}
                              ${PROJECT_SOURCE_DIR}/packaging/mudfangs.svg
                      DEPENDS ${PROJECT_SOURCE_DIR}/packaging/mudfangs.svg VERBATIM)
+  # The largest kept as PNG, as Windows reads it: a quarter of a megabyte less than a bitmap.
+  if(size EQUAL 256)
+    list(APPEND icon_arguments -r)
+  endif()
+  list(APPEND icon_arguments ${png})
   list(APPEND icon_pngs ${png})
 endforeach()
 set(icon ${CMAKE_CURRENT_BINARY_DIR}/mudfangs.ico)
-add_custom_command(OUTPUT ${icon} COMMAND ${ICOTOOL} -c -o ${icon} ${icon_pngs}
+add_custom_command(OUTPUT ${icon} COMMAND ${ICOTOOL} -c -o ${icon} ${icon_arguments}
                    DEPENDS ${icon_pngs} VERBATIM)
 
 # The version resource and the icon, from the project's one version.

@@ -36,7 +36,7 @@ bool usable(HANDLE handle) noexcept {
 }  // namespace
 
 bool write_all(int fd, std::string_view bytes) noexcept {
-  const HANDLE handle = handle_of(fd);
+  HANDLE handle = handle_of(fd);
   if (!usable(handle)) {
     errno = EBADF;
     return false;
@@ -54,7 +54,7 @@ bool write_all(int fd, std::string_view bytes) noexcept {
 }
 
 std::ptrdiff_t read_some(int fd, char* buffer, std::size_t size) noexcept {
-  const HANDLE handle = handle_of(fd);
+  HANDLE handle = handle_of(fd);
   if (!usable(handle)) {
     errno = EBADF;
     return -1;

@@ -95,7 +95,7 @@ ConsoleScreen::~ConsoleScreen() {
 void ConsoleScreen::start(const Screen& screen) {
   screen_ = &screen;
   input_ = GetStdHandle(STD_INPUT_HANDLE);
-  const HANDLE original = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE original = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(original, &info) == 0) {
     fail("use the console", errno_of(GetLastError()));
@@ -185,12 +185,13 @@ CHAR_INFO ConsoleScreen::cell_at(int row, int col) const {
 void ConsoleScreen::draw() {
   if (!game_shown_ || screen_ == nullptr) return;
   for (int row = 0; row < screen_rows; ++row) {
+    const auto shown_row = shown_.begin() + static_cast<std::ptrdiff_t>(row) * screen_cols;
     std::array<CHAR_INFO, screen_cols> line{};
     int first = -1;
     int last = -1;
     for (int col = 0; col < screen_cols; ++col) {
       line[col] = cell_at(row + 1, col + 1);
-      if (shown_known_ && same(line[col], shown_[row * screen_cols + col])) continue;
+      if (shown_known_ && same(line[col], shown_row[col])) continue;
       if (first < 0) first = col;
       last = col;
     }
@@ -201,8 +202,7 @@ void ConsoleScreen::draw() {
                             &region) == 0) {
       fail("write standard output", errno_of(GetLastError()));
     }
-    std::copy(line.begin() + first, line.begin() + last + 1,
-              shown_.begin() + row * screen_cols + first);
+    std::copy(line.begin() + first, line.begin() + last + 1, shown_row + first);
   }
   shown_known_ = true;
   // A cursor past the last column stands on it, as a terminal's does.

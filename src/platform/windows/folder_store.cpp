@@ -110,7 +110,7 @@ SaveStore::Claim FolderStore::claim(std::string& reason) {
 }
 
 SaveStore::Loaded FolderStore::load() {
-  const HANDLE file = open_file(path(save_file_name), GENERIC_READ, OPEN_EXISTING);
+  HANDLE file = open_file(path(save_file_name), GENERIC_READ, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (not_found(error)) return {};
@@ -143,7 +143,7 @@ SaveStore::Saved FolderStore::save(std::string_view text) {
   // Only a copy holding the lock writes here, so a file left under this name is from a copy
   // that died while saving.
   DeleteFileW(temporary.c_str());
-  const HANDLE file = open_file(temporary, GENERIC_WRITE, CREATE_NEW, 0);
+  HANDLE file = open_file(temporary, GENERIC_WRITE, CREATE_NEW, 0);
   if (file == INVALID_HANDLE_VALUE) return {false, failure_text(GetLastError())};
   StoreFailure failure;
   if (!write_whole(file, text) || FlushFileBuffers(file) == 0)
