@@ -1,7 +1,9 @@
 // The Windows edition run by wine beside the Linux build: the same bytes piped, the same saved
 // games, the same cells on a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -87,8 +89,10 @@ class Prefix : public ::testing::Environment {
 
  private:
   bool run(std::vector<std::string> args) const {
+    // Its complaints about a prefix it is still making are no news. Not through a pipe: the
+    // services it leaves running would hold that open.
     Launch quiet = launch(std::move(args));
-    quiet.stderr_apart = true;
+    quiet.in_child = [] { dup2(open("/dev/null", O_WRONLY), STDERR_FILENO); };
     const PipedResult done = harness::run_piped(quiet, {.keep_output = false, .deadline = 300});
     return done.status && WIFEXITED(*done.status) && WEXITSTATUS(*done.status) == 0;
   }
@@ -429,6 +433,41 @@ TEST_F(Wine, TheFullScreenShowsTheLinuxBuildsCellsStepByStepAndCtrlCHandsItBack)
   // The terminal's modes are as they were. (wine does not draw the player's own buffer again once
   // it is active again, so that part of the hand-back cannot be seen here.)
   EXPECT_TRUE(harness::same_settings(windows.settings_now(), windows.settings_before()));
+}
+
+TEST_F(Wine, ASmallWindowGetsTheLinuxBuildsMessage) {
+  const test::TempFolder home;
+  const harness::Window small{20, 70};
+  Launch linux_launch = linux_build(home.path());
+  Launch windows_launch = windows();
+  linux_launch.window = windows_launch.window = small;
+  PtySession on_linux(linux_launch);
+  PtySession on_windows(windows_launch);
+  for (PtySession* game : {&on_linux, &on_windows}) {
+    ASSERT_TRUE(game->wait_for_text("Please make it larger.")) << game->screen().dump();
+  }
+  for (int r = 1; r <= small.rows; ++r) {
+    EXPECT_EQ(on_windows.screen().row(r), on_linux.screen().row(r)) << "row " << r;
+  }
+  // The cursor on the line below, once wine has placed it there.
+  EXPECT_TRUE(on_windows.wait_for([&] {
+    return on_windows.screen().cursor() == on_linux.screen().cursor();
+  })) << on_windows.screen().cursor().first
+      << "," << on_windows.screen().cursor().second;
+}
+
+TEST_F(Wine, NoColorShowsEverythingInTheTerminalsOwnColours) {
+  Launch launch = windows();
+  launch.env.emplace_back("NO_COLOR", "1");
+  PtySession game(launch);
+  ASSERT_TRUE(game.wait_for_text(facts::menu_question)) << game.screen().dump();
+  const Emulator& screen = game.screen();
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_cols; ++c) {
+      ASSERT_EQ(screen.foreground(r, c), -1) << "row " << r << " col " << c;
+      ASSERT_EQ(screen.background(r, c), -1) << "row " << r << " col " << c;
+    }
+  }
 }
 
 }  // namespace
