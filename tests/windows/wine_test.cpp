@@ -299,17 +299,46 @@ TEST_F(Wine, ASaveFromEitherBuildContinuesInTheOther) {
   EXPECT_FALSE(fs::exists(windows_save));
 }
 
-TEST_F(Wine, ABadSaveIsSetAsideAsOnLinux) {
+// A save that no game could write, and a folder in the save's place.
+struct BadSave {
+  const char* name;
+  std::string text;  // nothing for a folder
+};
+
+void PrintTo(const BadSave& bad, std::ostream* out) {
+  *out << bad.name;
+}
+
+class ABadSave : public Wine, public ::testing::WithParamInterface<BadSave> {};
+
+TEST_P(ABadSave, IsToldAndSetAsideAsOnLinux) {
   const test::TempFolder home;
-  const std::string bad = "mudfangs saved game, version 1\nroom 20\nchecksum 0\n";
-  write_file(fs::path(home.path()) / "mudfangs" / "saved-game", bad);
-  write_file(saves() / "saved-game", bad);
+  const std::string& bad = GetParam().text;
+  for (const fs::path& save :
+       {fs::path(home.path()) / "mudfangs" / "saved-game", saves() / "saved-game"}) {
+    if (bad.empty()) {
+      fs::create_directories(save);
+    } else {
+      write_file(save, bad);
+    }
+  }
   const PipedResult on_linux = harness::run_piped(linux_build(home.path()), {.input = "3\n"});
   const PipedResult on_windows = harness::run_piped(windows(), {.input = "3\n"});
   EXPECT_TRUE(same_run(on_linux, on_windows));
   EXPECT_FALSE(fs::exists(saves() / "saved-game"));
-  EXPECT_EQ(read_file(saves() / "saved-game.bad"), bad);
+  if (bad.empty()) {
+    EXPECT_TRUE(fs::is_directory(saves() / "saved-game.bad"));
+  } else {
+    EXPECT_EQ(read_file(saves() / "saved-game.bad"), bad);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckedOrNoFile, ABadSave,
+    ::testing::Values(BadSave{"a_wrong_checksum",
+                              "mudfangs saved game, version 1\nroom 20\nchecksum 0\n"},
+                      BadSave{"a_folder", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Wine, ASecondCopyGetsTheNoticeAndLeavesTheSaveAlone) {
   PtySession first(windows());

@@ -23,11 +23,13 @@ bool not_found(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// Opens the file itself, never what a link in its place points to.
+// Opens the file itself, never what a link in its place points to; a folder opens too, so that
+// the caller can tell it is no file.
 HANDLE open_file(const std::wstring& path, DWORD access, DWORD disposition,
                  DWORD share = share_all) {
-  return CreateFileW(path.c_str(), access, share, nullptr, disposition,
-                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return CreateFileW(
+      path.c_str(), access, share, nullptr, disposition,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 bool write_whole(HANDLE file, std::string_view text) {
