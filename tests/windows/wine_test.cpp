@@ -262,6 +262,25 @@ TEST_F(Wine, HelpVersionAndAUsageErrorAnswerAsOnLinux) {
   }
 }
 
+TEST_F(Wine, AReaderThatWentAwayIsReportedAsOnLinux) {
+  // Standard output a pipe whose reader is gone before the first write.
+  const auto broken_output = [] {
+    int ends[2] = {-1, -1};
+    if (pipe(ends) != 0) _exit(99);
+    close(ends[0]);
+    dup2(ends[1], STDOUT_FILENO);
+  };
+  const test::TempFolder home;
+  Launch on_linux = linux_build(home.path());
+  Launch on_windows = windows();
+  on_linux.in_child = on_windows.in_child = broken_output;
+  const PipedResult linux_run = harness::run_piped(on_linux, {.input = "3\n"});
+  const PipedResult windows_run = harness::run_piped(on_windows, {.input = "3\n"});
+  ASSERT_TRUE(linux_run.status && windows_run.status);
+  EXPECT_EQ(WEXITSTATUS(*windows_run.status), 1);
+  EXPECT_EQ(windows_run.errors, linux_run.errors);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Saved games: one format, one lock
 

@@ -12,7 +12,7 @@ struct Mapping {
 };
 
 // The errors a console, a pipe or a file of the store can give; every other one is an I/O error.
-constexpr std::array<Mapping, 16> mappings{{
+constexpr std::array<Mapping, 17> mappings{{
     {ERROR_FILE_NOT_FOUND, ENOENT},
     {ERROR_PATH_NOT_FOUND, ENOENT},
     {ERROR_ACCESS_DENIED, EACCES},
@@ -28,6 +28,7 @@ constexpr std::array<Mapping, 16> mappings{{
     {ERROR_ALREADY_EXISTS, EEXIST},
     {ERROR_BROKEN_PIPE, EPIPE},
     {ERROR_NO_DATA, EPIPE},
+    {ERROR_PIPE_NOT_CONNECTED, EPIPE},
     {ERROR_DIRECTORY, ENOTDIR},
 }};
 
