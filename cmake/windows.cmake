@@ -55,8 +55,9 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/mudfangs.rc PROPERTIES
 add_executable(mudfangs ${PROJECT_SOURCE_DIR}/src/platform/windows/main.cpp
                         ${CMAKE_CURRENT_BINARY_DIR}/mudfangs.rc)
 target_link_libraries(mudfangs PRIVATE mudfangs_game)
-# No DLL of the compiler's (libstdc++, libgcc, winpthread) to ship beside it; stripped.
-target_link_options(mudfangs PRIVATE -static -s)
+# No DLL of the compiler's (libstdc++, libgcc, winpthread) to ship beside it; stripped, and
+# without a link time, so that the same sources give the same .exe.
+target_link_options(mudfangs PRIVATE -static -s -Wl,--no-insert-timestamp)
 
 # The zip: the game, how to play it on Windows (CRLF, for Notepad of old) and the licence.
 set(zip_name mudfangs-${PROJECT_VERSION}-windows-x86_64.zip)
