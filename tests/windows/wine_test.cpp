@@ -51,11 +51,13 @@ void write_file(const fs::path& path, const std::string& bytes) {
 
 class Prefix : public ::testing::Environment {
  public:
+  static constexpr const char* user_name = "zo\u00eb-\u03a9";
   void SetUp() override {
     if (windows_exe.empty()) return;
     folder_ = std::make_unique<test::TempFolder>();
     fs::create_directory(path());
-    ready_ = server("-p") && run({"wineboot", "-i"}) && !local_app_data().empty();
+    ready_ = server("-p") && run({"wineboot", "-i"}) &&
+             local_app_data().parent_path().parent_path().parent_path().filename() == user_name;
   }
   void TearDown() override {
     if (!folder_) return;
@@ -82,6 +84,10 @@ class Prefix : public ::testing::Environment {
     Launch launch{.program = MUDFANGS_WINE,
                   .args = std::move(args),
                   .env = {{"WINEPREFIX", path()},
+                          // The profile's folder is named for the user: one outside ASCII, and
+                          // outside every ANSI code page, so that only wide paths reach the save.
+                          {"USER", user_name},
+                          {"LOGNAME", user_name},
                           {"WINEDEBUG", "-all"},
                           {"WINEDLLOVERRIDES", "mscoree,mshtml="}}};
     return launch;
