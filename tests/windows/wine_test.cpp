@@ -489,6 +489,25 @@ TEST_F(Wine, TheFullScreenShowsTheLinuxBuildsCellsStepByStepAndCtrlCHandsItBack)
   EXPECT_TRUE(harness::same_settings(windows.settings_now(), windows.settings_before()));
 }
 
+TEST_F(Wine, KeysPipedIntoTheFullScreenArePlayedToTheEnd) {
+  // Standard input a pipe holding the instructions, their pause and the quit; the console for
+  // output.
+  Launch launch = windows();
+  launch.in_child = [] {
+    int ends[2] = {-1, -1};
+    if (pipe(ends) != 0) _exit(99);
+    constexpr std::string_view keys = "2\n\n3\n";
+    if (write(ends[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) _exit(99);
+    close(ends[1]);
+    dup2(ends[0], STDIN_FILENO);
+  };
+  PtySession game(launch);
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << game.screen().dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << harness::describe_status(*status);
+  EXPECT_EQ(game.screen().row(9), "1) Start a New Game") << game.screen().dump();
+}
+
 TEST_F(Wine, ASmallWindowGetsTheLinuxBuildsMessage) {
   const test::TempFolder home;
   const harness::Window small{20, 70};
