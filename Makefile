@@ -7,7 +7,7 @@ DEPS = $(if $(DEPS_CHECKED),:,./scripts/ensure-deps)
 SUBMAKE = $(MAKE) --no-print-directory DEPS_CHECKED=1
 
 .PHONY: play build check test deps clean fuzz soak web serve-web bench bench-smoke bench-web \
-  bench-build deb deb-lint install lint
+  bench-build deb deb-lint install lint windows lint-windows
 
 # Builds the release game if need be and starts it; on a machine without the tools to build it,
 # installs them (as root) or names them.
@@ -30,12 +30,15 @@ check:
 	ctest --preset debug --label-exclude crash
 
 # The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
-# run of each fuzzer, then the tests plainly, each benchmark tool once, the web edition in
-# headless Chromium, and the tests under AddressSanitizer and UBSan.
+# run of each fuzzer, then the tests plainly (the Windows edition's among them, under wine), each
+# benchmark tool once, the web edition in headless Chromium, and the tests under AddressSanitizer
+# and UBSan.
 test: deps
 	$(SUBMAKE) lint
 	$(SUBMAKE) deb-lint
 	./fuzz/run all $(FUZZ_SECONDS)
+	$(SUBMAKE) windows
+	cmake --preset debug -DMUDFANGS_WINDOWS_EXE=$(CURDIR)/build/windows/mudfangs.exe >/dev/null
 	$(SUBMAKE) check
 	ctest --preset debug --label-regex crash
 	$(SUBMAKE) bench-smoke
@@ -57,6 +60,21 @@ $(NPM_STAMP): package.json package-lock.json
 web: deps $(NPM_STAMP)
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
+
+# The Windows console edition, cross-compiled: build/windows/mudfangs.exe and its zip.
+windows:
+	$(DEPS) --release g++-mingw-w64-x86-64-posix librsvg2-bin icoutils zip
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
+# clang-tidy over the Windows part as the windows build compiles it, against mingw-w64's headers.
+MINGW_CXX := /usr/lib/gcc/x86_64-w64-mingw32/12-posix/include/c++
+lint-windows: deps
+	cmake --preset windows >/dev/null
+	clang-tidy -quiet -p build/windows --extra-arg=--target=x86_64-w64-mingw32 \
+	  --extra-arg=-nostdinc++ --extra-arg=-isystem$(MINGW_CXX) \
+	  --extra-arg=-isystem$(MINGW_CXX)/x86_64-w64-mingw32 src/platform/windows/*.cpp \
+	  >build/lint-windows.log 2>&1 || { grep -E 'error:|warning:' build/lint-windows.log | sort -u; exit 1; }
 
 # Serves build/web on 127.0.0.1 at the port it prints (PORT=N to choose one).
 PORT ?= 8000

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +57,11 @@ void write_without_waiting(int fd, std::string_view bytes) noexcept {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags);
+}
+
+bool input_pending(int fd) noexcept {
+  int count = 0;
+  return ::ioctl(fd, FIONREAD, &count) == 0 && count > 0;
 }
 
 ssize_t read_some(int fd, char* buffer, std::size_t size) noexcept {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/input_pending.hpp"
+
 namespace mudfangs {
 
 // A read or a write on one of the game's descriptors failed for good. Thrown out of the scenes to
