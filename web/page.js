@@ -20,6 +20,10 @@
   });
   const again = document.getElementById('again');
   const notice = document.getElementById('notice');
+  // A touch screen is tapped, not clicked.
+  if (window.matchMedia('(pointer: coarse)').matches) {
+    again.textContent = again.textContent.replace('click', 'tap');
+  }
 
   // Keys typed and not yet read by the game, as bytes; a game waiting for one parks here.
   let queue = [];
@@ -171,6 +175,12 @@
       checkSettled();
     }),
     ended: () => ended,
+    // A tab that played unsaved while another held the saved game has claimed it and saved.
+    savingNow: () => {
+      notice.textContent = 'No other tab holds the saved game now: this game is saved.';
+      notice.hidden = false;
+      window.mudfangs.say?.(notice.textContent);
+    },
     firstDrawnAt: () => firstDrawnAt,
   };
   window.Module = {

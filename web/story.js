@@ -18,6 +18,9 @@
   const storyButton = document.getElementById('view-story');
   const contrast = document.getElementById('contrast');
   const again = document.getElementById('again');
+  const enter = document.getElementById('enter');
+  const speech = document.getElementById('speech');
+  const promptLabel = document.getElementById('prompt');
   const viewKey = 'mudfangs/view';
   const contrastKey = 'mudfangs/high-contrast';
 
@@ -37,58 +40,171 @@
     }
   }
 
-  // The log. `open` is the line without a line end yet (a prompt, while the game waits).
+  // The log. `open` is the line without a line end yet (a prompt, while the game waits). Each
+  // cleared screen's lines sit in a block of their own, so that the oldest whole screens can go:
+  // a long game keeps its last screens, and an answer costs the same at the first room as at the
+  // thousandth.
+  const keptScreens = 50;
+  const keptLines = 2000;
+  let screen = null;
+  let lineCount = 0;
   let open = null;
   let run = null;
-  let newScreen = false;      // the next line starts a screen drawn after a clear
-  let firstOfScreen = null;   // that line, to be scrolled into view
+  let firstOfScreen = null;   // the first line of a screen drawn since the last answer
   // A line of one punctuation character repeated (the title's rulers): seen, not read out.
   const ruler = /^\s*([^\w\s])\1{2,}\s*$/;
+  // Lines indented this far are centred (the title's); less is a real indent (a speech).
+  const centredFrom = 12;
+  // A menu entry: "1) ...", "(a) ...", "a) ...".
+  const menuEntry = /^\(?\w{1,2}\)\s/;
 
-  // Lines are shown at once but handed to assistive technology one at a time, each in an update
-  // of its own: Chromium reports the lines of one update in no particular order, and Orca
-  // announced them in that order. A screen reader takes far longer to speak a line than this.
-  const hearEvery = 250;  // ms
-  const unheard = [];
-  function hear() {
-    const line = unheard.shift();
-    if (line.dataset.ruler === undefined) line.removeAttribute('aria-hidden');
-    if (unheard.length > 0) setTimeout(hear, hearEvery);
+  function startScreen() {
+    screen = document.createElement('div');
+    screen.className = 'screen';
+    log.append(screen);
+    while (log.childElementCount > keptScreens) dropOldest();
   }
-  game.storyPending = () => unheard.length;
+  function dropOldest() {
+    const oldest = log.firstElementChild;
+    lineCount -= oldest.childElementCount;
+    oldest.remove();
+  }
   function lineElement() {
     if (open === null) {
+      if (screen === null) startScreen();
       open = document.createElement('div');
       open.className = 'line';
-      open.setAttribute('aria-hidden', 'true');
-      if (unheard.push(open) === 1) setTimeout(hear, 0);
-      log.append(open);
-      if (newScreen) {
-        newScreen = false;
-        firstOfScreen = open;
+      screen.append(open);
+      firstOfScreen ??= open;
+      // The current screen itself loses its oldest lines only when it alone is too long.
+      if (++lineCount > keptLines) {
+        if (log.childElementCount > 1) dropOldest();
+        else {
+          screen.firstElementChild.remove();
+          --lineCount;
+        }
       }
     }
     return open;
   }
 
+  // The game's layout was made for 80 columns. A line it broke only because the next word would
+  // not fit runs on into the next line: a long line (near the edge) ending mid-sentence, then a
+  // line of text. Never a menu entry, an indented or centred line, a ruler or a prompt.
+  function plainText(line) {
+    return line.dataset.prompt === undefined && line.dataset.ruler === undefined &&
+      !line.classList.contains('clear') && line.textContent !== '' && !/^\s/.test(line.textContent) &&
+      !menuEntry.test(line.textContent);
+  }
+  function runsOn(line, next) {
+    return line !== null && plainText(line) && plainText(next) && line.textContent.length >= 60 &&
+      !/[.!?:]$/.test(line.textContent);
+  }
+
   function endLine(clear) {
     const line = lineElement();
+    const text = line.textContent;
     if (clear) {
       // The empty line that keeps two screens apart, drawn as a rule.
       line.className = 'line clear';
       line.setAttribute('role', 'separator');
-      newScreen = true;
-    } else if (ruler.test(line.textContent)) {
+      open = null;
+      run = null;
+      lineCount -= 1;
+      line.remove();
+      startScreen();
+      screen.append(line);
+      ++lineCount;
+      firstOfScreen = line;
+      return;
+    }
+    if (ruler.test(text)) {
       line.dataset.ruler = '';
       line.setAttribute('aria-hidden', 'true');
     }
+    const lead = text.match(/^ +/);
+    const first = line.firstElementChild;
+    if (lead !== null && lead[0].length >= centredFrom && first?.textContent.startsWith(lead[0])) {
+      // The spaces stay in the text, out of the layout.
+      line.classList.add('centred');
+      const spaces = document.createElement('span');
+      spaces.className = 'lead';
+      spaces.textContent = lead[0];
+      first.textContent = first.textContent.slice(lead[0].length);
+      first.before(spaces);
+    }
+    const before = line.previousElementSibling;
+    if (runsOn(before, line)) {
+      before.classList.add('flow');
+      line.classList.add('continued');
+    }
     open = null;
     run = null;
+    if (inStory() && line !== asked && line.dataset.ruler === undefined) say(spoken(line));
   }
+
+  // What the reader hears of a line: its text but the answer typed into it (the input spoke
+  // that as it was typed).
+  function spoken(line) {
+    let text = '';
+    for (const part of line.childNodes) {
+      if (part.nodeType !== Node.ELEMENT_NODE) text += part.textContent;
+      else if (!part.classList.contains('typed') && !part.classList.contains('lead')) text += part.textContent;
+    }
+    return text.trim();
+  }
+
+  // Lines reach assistive technology through one visually hidden live region, apart from the log
+  // (which is not live, so showing it reads nothing), one line in each update, `sayEvery` apart:
+  // Chromium hands the lines of one update to the reader in no set order, and Orca speaks them in
+  // that order. Blank lines and rulers take no turn. An answer drops what the old screen had not
+  // said yet, and a screen's prompt is the last it says.
+  const sayEvery = 120;  // ms
+  let toSay = [];
+  let sayTimer = null;
+  let afterSaid = null;
+  function say(text) {
+    if (text === '') return;
+    toSay.push(text);
+    if (sayTimer === null) sayTimer = setTimeout(sayNext, 0);
+  }
+  function sayNext() {
+    sayTimer = null;
+    const text = toSay.shift();
+    if (text === undefined) {
+      const then = afterSaid;
+      afterSaid = null;
+      then?.();
+      return;
+    }
+    const item = document.createElement('div');
+    item.textContent = text;
+    speech.append(item);
+    if (speech.childElementCount > 8) speech.firstElementChild.remove();
+    game.handed?.push(text);
+    sayTimer = setTimeout(sayNext, sayEvery);
+  }
+  function hush() {
+    toSay = [];
+    afterSaid = null;
+    if (sayTimer !== null) clearTimeout(sayTimer);
+    sayTimer = null;
+    speech.replaceChildren();
+  }
+  // Once everything queued has been handed over (at once when nothing is).
+  function whenSaid(then) {
+    afterSaid = then;
+    if (sayTimer === null) sayTimer = setTimeout(sayNext, 0);
+  }
+  game.storyPending = () => toSay.length + (sayTimer === null ? 0 : 1);
+  game.say = (text) => {
+    if (inStory()) say(text);
+  };
 
   // Bytes: 1 or 2 (a typed run) and '@' + colour start a run, \n ends a line, \f ends the line
   // of a cleared screen; anything else is text.
   let answerAt = null;
+  let asked = null;  // the prompt line last said
   game.story = (bytes) => {
     story.classList.add('begun');
     let text = '';
@@ -105,11 +221,17 @@
       const byte = bytes[i];
       if (byte === 1 || byte === 2) {
         flush();
+        const line = lineElement();
         run = document.createElement('span');
         run.className = `c${(bytes[++i] - 64) & 15}`;
-        // The answer was heard as it was typed: the input speaks it, the log does not again.
-        if (byte === 2) run.setAttribute('aria-hidden', 'true');
-        lineElement().append(run);
+        if (byte === 2) {
+          // The answer was heard as it was typed: the input speaks it, the log does not again.
+          run.classList.add('typed');
+          run.setAttribute('aria-hidden', 'true');
+          // Kept apart from a prompt that ends without a space, as a terminal's cursor would not.
+          if (!/(^|\s)$/.test(line.textContent)) run.classList.add('apart');
+        }
+        line.append(run);
       } else if (byte === 10 || byte === 12) {
         flush();
         endLine(byte === 12);
@@ -124,17 +246,33 @@
     answerAt = null;
   };
 
-  // The input is named by the prompt it answers, and the newest text stays in sight.
+  // The input is named by the prompt it answers, shown beside it; the prompt is the last thing
+  // said for its screen, and the newest text stays in sight.
   function showPrompt() {
     const prompt = open === null ? '' : open.textContent.trim();
-    input.setAttribute('aria-label', prompt === '' ? 'Answer' : prompt);
-    if (!inStory()) return;
-    if (firstOfScreen !== null) {
-      firstOfScreen.scrollIntoView({ block: 'start' });
-      firstOfScreen = null;
-      if (form.getBoundingClientRect().bottom > story.getBoundingClientRect().bottom) return;
+    for (const line of log.querySelectorAll('.asking')) line.classList.remove('asking');
+    if (open !== null && prompt !== '') {
+      open.dataset.prompt = '';
+      open.classList.add('asking');
     }
-    form.scrollIntoView({ block: 'end' });
+    input.setAttribute('aria-label', prompt === '' ? 'Answer' : prompt);
+    promptLabel.textContent = prompt;
+    if (!inStory()) return;
+    if (open !== null && open !== asked && prompt !== '') {
+      asked = open;
+      say(spoken(open));
+    }
+    scrollToNewest();
+  }
+  function scrollToNewest() {
+    const bottom = log.scrollHeight - log.clientHeight;
+    if (firstOfScreen !== null && firstOfScreen.isConnected) {
+      const top = firstOfScreen.getBoundingClientRect().top - log.getBoundingClientRect().top + log.scrollTop;
+      log.scrollTop = Math.min(top, bottom);
+    } else {
+      log.scrollTop = bottom;
+    }
+    firstOfScreen = null;
   }
 
   // Enter (a key, a phone keyboard's action key, the Enter control) sends the whole line: the
@@ -149,14 +287,19 @@
     }
     input.value = '';
     input.focus();  // after a tap on the Enter control too, the next answer goes here
+    hush();  // what the old screen had not said yet is gone with it
     answerAt = performance.now();
     game.type(`${line}\r`);
   });
 
-  // The end of a game: its last lines stay, and the offer of another follows them in the log.
+  // The end of a game: its last lines stay, and the offer of another follows them in the log,
+  // focused (and so read) once everything before it has been said. The input waits for the
+  // next game.
   let offer = null;
   let armed = false;
   window.addEventListener('mudfangs:ended', () => {
+    input.disabled = true;
+    enter.disabled = true;
     const block = document.createElement('div');
     block.className = 'line again';
     offer = document.createElement('button');
@@ -166,23 +309,33 @@
       if (armed) game.restart();
     });
     block.append(offer);
-    log.append(block);
+    if (screen === null) startScreen();
+    screen.append(block);
+    ++lineCount;
+    promptLabel.textContent = '';
     // The key that ended the game must not also start the next: only a key pressed anew, or a
     // pointer, takes up the offer.
     armed = false;
     if (inStory()) {
-      offer.focus();
-      offer.scrollIntoView({ block: 'end' });
+      whenSaid(() => {
+        if (offer === null) return;
+        offer.focus();
+        scrollToNewest();
+      });
     }
   });
   const arm = () => { armed = true; };
   window.addEventListener('keyup', arm, true);
   window.addEventListener('pointerdown', arm, true);
   window.addEventListener('mudfangs:restart', () => {
+    hush();
     if (offer !== null) {
       offer.replaceWith(offer.textContent);
       offer = null;
     }
+    input.disabled = false;
+    enter.disabled = false;
+    input.setAttribute('aria-label', 'Answer');
     if (inStory()) input.focus();
     if (open !== null) endLine(false);
     endLine(true);  // the next game starts below a rule, as a new screen does
@@ -202,9 +355,12 @@
     storyButton.setAttribute('aria-pressed', String(storyView));
     game.focus = storyView ? () => (offer ?? input).focus() : () => game.term.focus();
     if (storyView) {
+      // Nothing already in the log is said again: the focus names the prompt.
+      asked = open;
       fitViewport();
       showPrompt();
     } else {
+      hush();
       game.openScreen();
     }
   }
@@ -224,8 +380,8 @@
   function automatic() {
     if (window.matchMedia('(pointer: coarse)').matches && window.innerWidth < 700) return 'story';
     game.openScreen();  // the grid's cells are measured as drawn
-    const screen = terminal.querySelector('.xterm-screen');
-    const height = screen ? screen.getBoundingClientRect().height / game.term.rows : 0;
+    const grid = terminal.querySelector('.xterm-screen');
+    const height = grid ? grid.getBoundingClientRect().height / game.term.rows : 0;
     return height > 0 && height < 10 ? 'story' : 'screen';
   }
   function initialView() {
@@ -287,6 +443,7 @@
   contrast.addEventListener('change', () => {
     remember(contrastKey, contrast.checked ? 'on' : 'off');
     setContrast(contrast.checked);
+    game.focus();  // the answer typed next goes to the game, not to the box
   });
   setContrast(recall(contrastKey) === 'on');
 

@@ -200,3 +200,26 @@ export async function answer(page, line) {
   await page.keyboard.press('Enter');
   await settled(page);
 }
+
+// The lines a screen reader is handed for this text, in order: each line trimmed, blank lines and
+// rulers left out.
+export function spokenLines(text) {
+  return text.split('\n').map((line) => line.trim())
+    .filter((line) => line !== '' && !/^([^\w\s])\1{2,}$/.test(line));
+}
+
+// From now on, what the story view hands to the reader, in order, with a mark for each focus
+// change ('[focus ID or text]'): the record is mudfangs.handed.
+export function recordHanded(page) {
+  return page.evaluate(() => {
+    window.mudfangs.handed = [];
+    if (window.recordingFocus) return;
+    window.recordingFocus = true;
+    document.addEventListener('focusin', (event) => {
+      window.mudfangs.handed?.push(`[focus ${event.target.id || event.target.textContent}]`);
+    });
+  });
+}
+export function handed(page) {
+  return page.evaluate(() => window.mudfangs.handed);
+}
