@@ -112,6 +112,8 @@
       run = null;
       lineCount -= 1;
       line.remove();
+      // A screen cleared before the player could answer it is not read out either.
+      toSay = [];
       startScreen();
       screen.append(line);
       ++lineCount;

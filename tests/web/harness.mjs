@@ -25,9 +25,10 @@ export function chromiumPath() {
   return '/usr/bin/chromium';
 }
 
-// The browser, the server and a profile folder of their own; close() ends all three.
-export async function startBrowser() {
-  const { server, url } = await serve();
+// The browser, the server (of build/web, or of `root`) and a profile folder of their own; close()
+// ends all three.
+export async function startBrowser(root = undefined) {
+  const { server, url } = await serve(root);
   const profile = mkdtempSync(join(tmpdir(), 'mudfangs-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
