@@ -188,7 +188,21 @@
     printErr: (text) => console.error(text),
   };
   // Opened from a file, the page may not fetch the wasm: it comes as a script of its bytes.
-  if (window.location.protocol === 'file:') {
+  // Otherwise its compiling starts here, off the main thread, while the page sets itself up,
+  // rather than once mudfangs.js runs; a host that sends it with another type gets it compiled
+  // from its bytes.
+  if (window.location.protocol !== 'file:') {
+    const compiled = fetch('mudfangs.wasm', { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error(`mudfangs.wasm: ${response.status}`);
+      return WebAssembly.compileStreaming(response.clone())
+        .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+    });
+    window.Module.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => console.error(error));
+      return {};
+    };
+  } else {
     window.Module.instantiateWasm = (imports, receive) => {
       const script = document.createElement('script');
       script.src = 'mudfangs-wasm.js';

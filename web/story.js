@@ -50,7 +50,7 @@
   let lineCount = 0;
   let open = null;
   let run = null;
-  let firstOfScreen = null;   // the first line of a screen drawn since the last answer
+  let firstOfScreen = null;   // the first line added since the newest text was last in view
   // A line of one punctuation character repeated (the title's rulers): seen, not read out.
   const ruler = /^\s*([^\w\s])\1{2,}\s*$/;
   // Lines indented this far are centred (the title's); less is a real indent (a speech).
@@ -88,9 +88,9 @@
     return open;
   }
 
-  // The game's layout was made for 80 columns. A line it broke only because the next word would
-  // not fit runs on into the next line: a long line (near the edge) ending mid-sentence, then a
-  // line of text. Never a menu entry, an indented or centred line, a ruler or a prompt.
+  // The game's text was broken for 80 columns. A line it broke only at that edge runs on into the
+  // next: a long line (60 columns or more) ending mid-sentence, then a line of text. Never a menu
+  // entry, an indented or centred line, a ruler or a prompt, which the game laid out as lines.
   function plainText(line) {
     return line.dataset.prompt === undefined && line.dataset.ruler === undefined &&
       !line.classList.contains('clear') && line.textContent !== '' && !/^\s/.test(line.textContent) &&
@@ -112,8 +112,7 @@
       run = null;
       lineCount -= 1;
       line.remove();
-      // A screen cleared before the player could answer it is not read out either.
-      toSay = [];
+      if (screen.childElementCount === 0) screen.remove();
       startScreen();
       screen.append(line);
       ++lineCount;
@@ -158,16 +157,20 @@
 
   // Lines reach assistive technology through one visually hidden live region, apart from the log
   // (which is not live, so showing it reads nothing), one line in each update, `sayEvery` apart:
-  // Chromium hands the lines of one update to the reader in no set order, and Orca speaks them in
-  // that order. Blank lines and rulers take no turn. An answer drops what the old screen had not
-  // said yet, and a screen's prompt is the last it says.
-  const sayEvery = 120;  // ms
+  // Chromium hands the lines of one update, or of updates closer together, to the reader in no
+  // set order, and Orca speaks them in that order (it swapped lines at 120 and 150 ms, never at
+  // 175 or 200: doc/listening.md). Blank lines and rulers take no turn. An answer drops what the
+  // old screen had not said yet, and a screen's prompt is the last it says.
+  const sayEvery = 175;  // ms
   let toSay = [];
   let sayTimer = null;
   let afterSaid = null;
+  // Keys that come faster than any answer (a burst typed into the game at once) leave only the
+  // newest lines waiting.
+  const keptToSay = 200;
   function say(text) {
     if (text === '') return;
-    toSay.push(text);
+    if (toSay.push(text) > keptToSay) toSay.shift();
     if (sayTimer === null) sayTimer = setTimeout(sayNext, 0);
   }
   function sayNext() {
