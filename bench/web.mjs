@@ -7,6 +7,7 @@ import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFile
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { theme } from '../web/palette.mjs';
 import { fileCopy } from '../web/publish.mjs';
 import { serve, webRoot as builtRoot } from '../web/serve.mjs';
 import { answer, openGame, settled, startBrowser, typeKeys, winningGame } from '../tests/web/harness.mjs';
@@ -55,8 +56,8 @@ await capture.close();
 
 const plainRoot = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
 for (const name of ['xterm.js', 'xterm.css', 'page.css']) copyFileSync(join(webRoot, name), join(plainRoot, name));
-// The page's options from its source: the built page.js is minified.
-const options = readFileSync(new URL('../web/page.js', import.meta.url), 'utf8').match(/const theme = \{[\s\S]*?\};/)[0];
+// The page's own palette, from the module its build bundles.
+const options = `const theme = ${JSON.stringify(theme)};`;
 writeFileSync(join(plainRoot, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
 <link rel="icon" href="data:,"><link rel="stylesheet" href="xterm.css"><link rel="stylesheet" href="page.css">
 </head><body><main><div id="terminal"></div></main><script src="xterm.js"></script><script>
