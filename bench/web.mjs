@@ -7,10 +7,13 @@ import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFile
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { theme } from '../web/palette.mjs';
 import { fileCopy } from '../web/publish.mjs';
-import { serve, webRoot } from '../web/serve.mjs';
+import { serve, webRoot as builtRoot } from '../web/serve.mjs';
 import { answer, openGame, settled, startBrowser, typeKeys, winningGame } from '../tests/web/harness.mjs';
 
+// MUDFANGS_WEB_ROOT measures another copy of the page (an older build, to compare).
+const webRoot = process.env.MUDFANGS_WEB_ROOT ?? builtRoot;
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -30,7 +33,7 @@ for (const [name, size] of Object.entries(sizes).sort((a, b) => b[1] - a[1])) {
 }
 console.log(`  the story view's own files (story.js, story.css): ${kib(sizes['story.js'] + sizes['story.css'])}`);
 
-const session = await startBrowser();
+const session = await startBrowser(webRoot);
 
 // The title's bytes as the game writes them, for the page that only writes them.
 const capture = await session.browser.newPage();
@@ -53,8 +56,8 @@ await capture.close();
 
 const plainRoot = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
 for (const name of ['xterm.js', 'xterm.css', 'page.css']) copyFileSync(join(webRoot, name), join(plainRoot, name));
-// The page's options from its source: the built page.js is minified.
-const options = readFileSync(new URL('../web/page.js', import.meta.url), 'utf8').match(/const theme = \{[\s\S]*?\};/)[0];
+// The page's own palette, from the module its build bundles.
+const options = `const theme = ${JSON.stringify(theme)};`;
 writeFileSync(join(plainRoot, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
 <link rel="icon" href="data:,"><link rel="stylesheet" href="xterm.css"><link rel="stylesheet" href="page.css">
 </head><body><main><div id="terminal"></div></main><script src="xterm.js"></script><script>
@@ -137,10 +140,70 @@ console.log(`CPU in 5 s waiting: the game at the title ${(await idleTaskMs(idleP
   `xterm.js alone ${plainIdle.toFixed(1)} ms`);
 await idlePage.close();
 await page.close();
+
+// A long session in each view: Enter to the answer painted (the next frame after the game waits
+// again with everything drawn), the page's DOM nodes and JavaScript heap after a collection, at
+// the start and after 3,000 and 50,000 answers (the instructions and back to the title, typed
+// in bursts).
+const p90 = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
+async function enterToPaint(page, story) {
+  const times = [];
+  for (let i = 0; i < 30; ++i) {
+    const line = i % 2 === 0 ? '2' : '';
+    if (story) {
+      await page.focus('#line');
+      if (line !== '') await page.keyboard.type(line);
+    } else if (line !== '') {
+      await page.keyboard.type(line);
+    }
+    await page.evaluate(() => {
+      window.addEventListener('keydown', (event) => {
+        const at = event.timeStamp;
+        setTimeout(() => window.mudfangs.settled().then(() => requestAnimationFrame(() => setTimeout(() => {
+          window.painted = performance.now() - at;
+        }))));
+      }, { capture: true, once: true });
+      window.painted = null;
+    });
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.painted !== null);
+    times.push(await page.evaluate(() => window.painted));
+  }
+  return times;
+}
+async function footprint(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { nodes } = await cdp.send('Memory.getDOMCounters');
+  const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+  await cdp.detach();
+  return { nodes, heap: usedSize };
+}
+for (const view of ['story', 'screen']) {
+  const long = await openGame(session, 7, undefined, { more: `view=${view}` });
+  if (view === 'screen') await long.focus('.xterm-helper-textarea');
+  let answered = 0;
+  for (const target of [0, 3000, 50000]) {
+    while (answered < target) {
+      const cycles = Math.min(2500, (target - answered) / 2);
+      await long.evaluate((n) => window.mudfangs.type('2\r\r'.repeat(n)), cycles);
+      await settled(long);
+      answered += cycles * 2;
+    }
+    if (view === 'screen') await long.focus('.xterm-helper-textarea');
+    const times = await enterToPaint(long, view === 'story');
+    answered += times.length;
+    const { nodes, heap } = await footprint(long);
+    console.log(`${view} view after ${String(target).padStart(5)} answers: Enter to paint median ` +
+      `${median(times).toFixed(1)} ms, p90 ${p90(times).toFixed(1)} ms; ${nodes} DOM nodes, ` +
+      `JS heap ${(heap / 1048576).toFixed(1)} MiB`);
+  }
+  await long.close();
+}
 await session.close();
 
 // The WebAssembly memory after a thousand and after a million scenes, in Node.
-const soak = join(webRoot, '../wasm/web/mudfangs_web_soak.js');
+const soak = join(builtRoot, '../wasm/web/mudfangs_web_soak.js');
 for (const scenes of [1000, 1000000]) {
   const line = execFileSync('node', ['--no-experimental-fetch', soak, String(scenes)]).toString().trim();
   console.log(`  ${line}`);

@@ -6,12 +6,20 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
-import { serve } from '../../web/serve.mjs';
+import { serve, webRoot } from '../../web/serve.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const modelTool = process.env.MUDFANGS_WEB_MODEL ??
   join(root, 'build/debug/tests/web/mudfangs_web_model');
 const gameTool = process.env.MUDFANGS_GAME ?? join(root, 'build/debug/mudfangs');
+
+// What the tests need built, named with the command that builds it: the page before anything
+// starts, the native tools when first used.
+function built(path, command) {
+  if (!existsSync(path)) throw new Error(`${path} is missing: run \`${command}\` first`);
+  return path;
+}
+built(join(webRoot, 'index.html'), 'make web');
 
 export const intoTheOpenCell = '1\r\r\rx\r\rt\r\r';
 export const battleQuestion =
@@ -25,9 +33,10 @@ export function chromiumPath() {
   return '/usr/bin/chromium';
 }
 
-// The browser, the server and a profile folder of their own; close() ends all three.
-export async function startBrowser() {
-  const { server, url } = await serve();
+// The browser, the server (of build/web, or of `root`) and a profile folder of their own; close()
+// ends all three.
+export async function startBrowser(root = undefined) {
+  const { server, url } = await serve(root);
   const profile = mkdtempSync(join(tmpdir(), 'mudfangs-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -133,11 +142,11 @@ export function storedGame(page) {
 }
 
 export function modelScreen(seed, keys) {
-  return JSON.parse(execFileSync(modelTool, ['screen', String(seed)], { input: keys }).toString());
+  return JSON.parse(execFileSync(built(modelTool, 'make check'), ['screen', String(seed)], { input: keys }).toString());
 }
 
 export function winningGame() {
-  return JSON.parse(execFileSync(modelTool, ['win'], { maxBuffer: 1 << 24 }).toString());
+  return JSON.parse(execFileSync(built(modelTool, 'make check'), ['win'], { maxBuffer: 1 << 24 }).toString());
 }
 
 // The game's palette number to the ANSI index the encoder sends it as.
@@ -177,7 +186,7 @@ export async function differenceFromModel(page, seed, keys) {
 export function plainTranscript(seed, lines) {
   const home = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
   try {
-    return execFileSync(gameTool, ['--plain', '--seed', String(seed)], {
+    return execFileSync(built(gameTool, 'make check'), ['--plain', '--seed', String(seed)], {
       input: lines.map((line) => `${line}\n`).join(''),
       env: { ...process.env, HOME: home, XDG_STATE_HOME: home },
       maxBuffer: 1 << 24,
@@ -199,4 +208,27 @@ export async function answer(page, line) {
   if (line !== '') await page.keyboard.type(line);
   await page.keyboard.press('Enter');
   await settled(page);
+}
+
+// The lines a screen reader is handed for this text, in order: each line trimmed, blank lines and
+// rulers left out.
+export function spokenLines(text) {
+  return text.split('\n').map((line) => line.trim())
+    .filter((line) => line !== '' && !/^([^\w\s])\1{2,}$/.test(line));
+}
+
+// From now on, what the story view hands to the reader, in order, with a mark for each focus
+// change ('[focus ID or text]'): the record is mudfangs.handed.
+export function recordHanded(page) {
+  return page.evaluate(() => {
+    window.mudfangs.handed = [];
+    if (window.recordingFocus) return;
+    window.recordingFocus = true;
+    document.addEventListener('focusin', (event) => {
+      window.mudfangs.handed?.push(`[focus ${event.target.id || event.target.textContent}]`);
+    });
+  });
+}
+export function handed(page) {
+  return page.evaluate(() => window.mudfangs.handed);
 }

@@ -5,8 +5,8 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import {
-  answer, battleQuestion, differenceFromModel, heard, openGame, plainTranscript,
-  settled, startBrowser, storyText, typeKeys, winningGame,
+  answer, battleQuestion, differenceFromModel, handed, heard, openGame, plainTranscript, recordHanded,
+  settled, spokenLines, startBrowser, storyText, typeKeys, winningGame,
 } from './harness.mjs';
 
 const seed = 7;
@@ -24,9 +24,10 @@ function view(page) {
 // The accessibility tree's text under the log, run by run, what is hidden left out.
 async function logText(page) {
   const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
-  const find = (node) => (node.role === 'log' ? node : node.children?.map(find).find(Boolean));
+  const find = (node) => (node.role === 'region' && node.name === 'Story' ? node
+    : node.children?.map(find).find(Boolean));
   const log = find(snapshot);
-  assert.ok(log, 'no log in the accessibility tree');
+  assert.ok(log, 'no story in the accessibility tree');
   const texts = [];
   const walk = (node) => {
     if (node.role === 'StaticText' || node.role === 'text') texts.push(node.name);
@@ -67,7 +68,8 @@ describe('the story view on a phone', () => {
 
     let checkedRoom = false;
     let checkedBattle = false;
-    for (const line of won.lines) {
+    for (const [i, line] of won.lines.entries()) {
+      if (i === won.lines.length - 1) await recordHanded(page);
       // A pause is answered with a tap on the Enter control, the rest typed.
       if (line === '') {
         await page.tap('#enter');
@@ -87,15 +89,29 @@ describe('the story view on a phone', () => {
     }
     assert.ok(checkedRoom && checkedBattle, 'no room or no battle on the way');
     assert.equal(await page.$eval('#again', (element) => element.hidden), false);
-    assert.equal(await storyText(page), plainTranscript(won.seed, won.lines));
-    assert.equal(await page.evaluate(() => document.activeElement.closest('.again') !== null), true);
+    // The log keeps the last screens of the game, as the transcript has them.
+    const transcript = plainTranscript(won.seed, won.lines);
+    const kept = await storyText(page);
+    assert.ok(transcript.endsWith(kept) && kept.length > 2000, kept.slice(0, 200));
+    // The ending and the farewell, then the offer once, by the focus that follows the last line.
+    await heard(page);
+    const offer = 'The game has ended. Press Enter or tap here to play again.';
+    const ending = spokenLines(transcript.slice(transcript.lastIndexOf('? a\n') + 4));
+    assert.deepEqual(await handed(page), [...ending, `[focus ${offer}]`]);
+    assert.equal(await page.evaluate(() => document.activeElement.closest('.again')?.textContent), offer);
+    assert.deepEqual(await page.$$eval('#line, #enter', (controls) => controls.map((c) => c.disabled)), [true, true]);
     await axe(page, 'the ending');
     assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), true);
-    // A tap on the offer plays again, below a rule, from the title.
+    // A tap on the offer plays again, below a rule, from the title, with nothing of the end again.
+    await recordHanded(page);
     await page.tap('#log .again button');
     await settled(page);
+    await heard(page);
+    const title = plainTranscript(won.seed, []);
     const text = await storyText(page);
-    assert.ok(text.endsWith(`\n${plainTranscript(won.seed, []).replace(/\n$/, '')}\n`), text.slice(-2000));
+    assert.ok(text.endsWith(`\n${title.replace(/\n$/, '')}\n`), text.slice(-2000));
+    assert.deepEqual(await handed(page), ['[focus line]', ...spokenLines(title)]);
+    assert.deepEqual(await page.$$eval('#line, #enter', (controls) => controls.map((c) => c.disabled)), [false, false]);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -145,30 +161,29 @@ describe('the end of a game and the saved game in the story view', () => {
 });
 
 describe('the story view for assistive technology', () => {
-  test('each answer adds its new lines once, the input is named by the prompt, rulers are hidden', async () => {
+  test('the log holds each line once, rulers and typed answers left out; the input is named by the prompt', async () => {
     const page = await openGame(session, seed, undefined, { more: 'view=story' });
     const lines = ['1', '', '', 'x', '', 't', '', 'N'];
-    await heard(page);
     const { text, snapshot } = await logText(page);
     assert.ok(!/~~~/.test(text), 'a ruler is read out');
-    assert.ok(text.includes('Which do you choose? '), text);
+    assert.ok(text.includes('Which do you choose?'), text);
     assert.equal(JSON.stringify(snapshot).includes('Terminal input'), false, 'xterm.js is in the tree');
     for (const [i, line] of lines.entries()) {
       await answer(page, line);
-      await heard(page);
-      // Every line shown is in the tree once, in order, but the rulers and the typed answers:
-      // the input speaks those as they are typed.
       const shown = await page.$$eval('#log .line:not([aria-hidden])', (blocks) => blocks.map((block) =>
         [...block.querySelectorAll('span:not([aria-hidden])')].map((run) => run.textContent).join('')).join(''));
-      assert.equal((await logText(page)).text, shown, `after line ${i}`);
+      assert.equal((await logText(page)).text.replace(/\s+/g, ''), shown.replace(/\s+/g, ''), `after line ${i}`);
       assert.ok(!shown.includes('Which do you choose? 1'), 'an answer is read again by the log');
       const prompt = await page.$$eval('#log .line', (blocks) => blocks.at(-1).textContent.trim());
       assert.equal(await page.$eval('#line', (input) => input.getAttribute('aria-label')), prompt);
+      assert.equal(await page.$eval('#prompt', (label) => label.textContent), prompt);
     }
     const attributes = await page.$eval('#line', (input) => ['enterkeyhint', 'autocapitalize',
       'autocomplete', 'autocorrect', 'spellcheck'].map((name) => input.getAttribute(name)));
     assert.deepEqual(attributes, ['enter', 'off', 'off', 'off', 'false']);
-    assert.equal(await page.$eval('#log', (log) => log.getAttribute('role')), 'log');
+    // Only the hidden speech region is live: showing the log reads nothing.
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('[aria-live], [role=log], [role=status]')]
+      .map((element) => element.id)), ['speech']);
     await page.close();
   });
 

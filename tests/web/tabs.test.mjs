@@ -50,6 +50,45 @@ test('two tabs: the second plays unsaved; after the first closes, its next game 
   await context.close();
 });
 
+test('two tabs: after the first closes, a new game in the second claims the save, says so and saves', async () => {
+  const context = await session.browser.createBrowserContext();
+  const first = await openGame(session, seed, viewport, { shared: context });
+  const second = await openGame(session, seed, viewport, { shared: context });
+  await playsUnsaved(second, [null, null]);
+  // The first leaves nothing behind: its game went back to the title.
+  await typeKeys(first, `${intoTheOpenCell}q\r`);
+  assert.deepEqual(await storedGame(first), [null, null]);
+  await first.close();
+  const notice = () => second.$eval('#notice', (element) => (element.hidden ? '' : element.textContent));
+  await typeKeys(second, 'q\r');
+  assert.equal(await notice(), '');
+  await typeKeys(second, intoTheOpenCell);
+  assert.equal(await differenceFromModel(second, seed, intoTheOpenCell), null);
+  assert.match((await storedGame(second))[0] ?? '', /^mudfangs saved game/);
+  assert.equal(await notice(), 'No other tab holds the saved game now: this game is saved.');
+  const room = (await terminalScreen(second)).rows;
+  await second.reload();
+  await settled(second);
+  await typeKeys(second, 'y\r');
+  assert.deepEqual((await terminalScreen(second)).rows, room);
+  assert.deepEqual(second.errors, []);
+  await context.close();
+});
+
+test('two tabs: a game the first left saved is offered at the second\'s next new game, not overwritten', async () => {
+  const context = await session.browser.createBrowserContext();
+  const first = await openGame(session, seed, viewport, { shared: context });
+  await typeKeys(first, intoTheOpenCell);
+  const saved = await storedGame(first);
+  const second = await openGame(session, seed, viewport, { shared: context });
+  await playsUnsaved(second, saved);
+  await first.close();
+  await typeKeys(second, 'q\r1\r');
+  assert.ok(await shows(second, offered), (await terminalScreen(second)).rows.join('\n'));
+  assert.deepEqual(await storedGame(second), saved);
+  await context.close();
+});
+
 test('three tabs: the third answering n discards nothing it does not hold', async () => {
   const context = await session.browser.createBrowserContext();
   const first = await openGame(session, seed, viewport, { shared: context });
