@@ -24,13 +24,15 @@ check:
 	ctest --preset debug
 
 # The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
-# run of each fuzzer, then the tests plainly, each benchmark tool once, the web edition in
+# run of each fuzzer, then the tests plainly and as macOS and the BSDs build (strict POSIX, the
+# poll() wait), each benchmark tool once, the web edition in
 # headless Chromium, and the tests under AddressSanitizer and UBSan.
 test: deps
 	$(MAKE) --no-print-directory lint
 	$(MAKE) --no-print-directory deb-lint
 	./fuzz/run all $(FUZZ_SECONDS)
 	$(MAKE) --no-print-directory check
+	cmake --preset posix >/dev/null && cmake --build --preset posix -j $(JOBS) && ctest --preset posix
 	$(MAKE) --no-print-directory bench-smoke
 	$(MAKE) --no-print-directory web
 	node --test tests/web/

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -60,6 +61,8 @@ int play_on_screen(RandomSource& random) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away is a failed write, reported like any other, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   const Options options = parse_options(argc, argv);
   switch (options.action) {
     case Options::Action::help:
