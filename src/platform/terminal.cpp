@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -261,7 +260,7 @@ constexpr int fatal_signals[] = {
 // and a signal that was ignored at the start (nohup's hang-up) is put back to being ignored.
 // Everything is held back meanwhile, so that none can reach a handler it should never have had;
 // one that came pending is dropped with its return to SIG_IGN.
-void register_handlers() {
+void register_handlers([[maybe_unused]] int lowest_free_fd) {
   sigset_t everything{};
   sigset_t before{};
   sigfillset(&everything);
@@ -287,12 +286,12 @@ void register_handlers() {
   install(SIGCONT, on_continue);
   install(SIGWINCH, on_resize);
 #ifndef MUDFANGS_HAVE_PPOLL
-  // Above the standard descriptors: with one of them closed at the start, the pipe would take
-  // its number, and the game would read from it or draw into it.
+  // Above the standard descriptors and the game's own: with one of them closed at the start, the
+  // pipe would take its number, and the game would read from it or draw into it.
   int ends[2] = {-1, -1};
   if (::pipe(ends) == 0) {
     for (int& fd : ends) {
-      const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+      const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, lowest_free_fd);
       ::close(fd);
       fd = moved;
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -303,6 +302,13 @@ void register_handlers() {
 #endif
   std::atexit(restore_at_exit);
   sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// std::atomic_signal_fence, without <atomic>: libstdc++'s needs glibc's GNU extensions, which
+// the strict POSIX build (as on macOS and the BSDs) leaves out. A handler runs on the game's own
+// thread, so keeping the compiler from moving writes across is all it takes.
+void signal_fence() {
+  __atomic_signal_fence(__ATOMIC_SEQ_CST);
 }
 
 bool take(volatile std::sig_atomic_t& flag) {
@@ -395,8 +401,8 @@ void Terminal::start(const Screen& screen) {
   modes_known_ = false;
   raw_known_ = false;
   prepare_restore();
-  static const bool registered = [] {
-    register_handlers();
+  static const bool registered = [this] {
+    register_handlers(std::max({STDERR_FILENO, in_fd_, out_fd_}) + 1);
     return true;
   }();
   (void)registered;
@@ -571,7 +577,7 @@ void Terminal::prepare_restore() {
   }
   g_hand_back.length[next] = std::clamp(length, 0, capacity - 1);
   // The new text is whole before a handler can be sent to it.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
+  signal_fence();
   g_hand_back.index = next;
 }
 
