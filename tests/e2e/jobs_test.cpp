@@ -145,12 +145,12 @@ TEST(TwoCopies, OnOneTerminalLeaveItAsItWasWhicheverEndsFirst) {
                       .args = {"-c", "{ read _ <&3; exec \"$0\" <&3 3<&-; } & \"$0\" 3<&-; wait",
                                Launch::game_executable()},
                       .in_child = [&] {
-           if (keys[0] == 3) {
-             fcntl(3, F_SETFD, 0);  // kept open across the exec
-           } else {
-             dup2(keys[0], 3);
-           }
-         }});
+                        if (keys[0] == 3) {
+                          fcntl(3, F_SETFD, 0);  // kept open across the exec
+                        } else {
+                          dup2(keys[0], 3);
+                        }
+                      }});
     close(keys[0]);
     pid_t first = -1;
     pid_t second = -1;
