@@ -165,6 +165,7 @@ static void stop_once_ready(const struct pollfd* fds, nfds_t count, int ready) {
   }
 }
 
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
 int poll(struct pollfd* fds, nfds_t count, int timeout) {
   int (*real)(struct pollfd*, nfds_t, int) = NULL;
   void* found = next("poll");
