@@ -499,9 +499,9 @@ void Terminal::enter_raw_mode() {
   }
   sigset_t before{};
   sigprocmask(SIG_BLOCK, &g_fatal_signals, &before);
-  if (set_modes(raw_, TCSANOW) && !raw_known_) {
-    // As the terminal holds them, which need not be bit for bit what was asked. Only ever
-    // written here while inactive, so no handler sees it half-written.
+  if (set_modes(raw_, TCSANOW) && !raw_known_ && !g_hand_back.active) {
+    // As the terminal holds them, which need not be bit for bit what was asked. Written once,
+    // while the flag is still clear, so no handler compares with it half-written.
     raw_known_ = tcgetattr(out_fd_, &g_hand_back.raw) == 0;
     g_hand_back.raw_handed_back = own_modes(g_hand_back.raw);
   }

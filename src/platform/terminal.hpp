@@ -71,8 +71,8 @@ class Terminal final : public Keyboard, private ByteSink {
   // Standard input replaced by a file of the game's own on the same terminal, opened
   // non-blocking, where it is a terminal that can be opened again.
   void read_without_blocking();
-  // One read: never blocking on a terminal read without blocking; -1 with EINTR or EAGAIN for
-  // nothing yet.
+  // One read of the input, at once where it is read without blocking: the count, or -1 with
+  // EINTR or EAGAIN for nothing yet, or with the error.
   std::ptrdiff_t read_input(char* buffer, std::size_t size);
   void prepare_restore();
 

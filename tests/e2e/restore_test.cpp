@@ -13,8 +13,6 @@
 namespace mudfangs::e2e {
 namespace {
 
-using harness::Launch;
-
 struct WayOut {
   const char* name;
   const char* keys_before;  // typed, and shown, before the game is left
