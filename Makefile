@@ -30,9 +30,9 @@ check:
 	ctest --preset debug --label-exclude crash
 
 # The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
-# run of each fuzzer, then the tests plainly (the Windows edition's among them, under wine), each
-# benchmark tool once, the web edition in headless Chromium, and the tests under AddressSanitizer
-# and UBSan.
+# run of each fuzzer, then the tests plainly (the Windows edition's among them, under wine) and as
+# macOS and the BSDs build (strict POSIX, the poll() wait), each benchmark tool once, the web
+# edition in headless Chromium, and the tests under AddressSanitizer and UBSan.
 test: deps
 	$(SUBMAKE) lint
 	$(SUBMAKE) deb-lint
@@ -41,6 +41,7 @@ test: deps
 	cmake --preset debug -DMUDFANGS_WINDOWS_EXE=$(CURDIR)/build/windows/mudfangs.exe >/dev/null
 	$(SUBMAKE) check
 	ctest --preset debug --label-regex crash
+	cmake --preset posix >/dev/null && cmake --build --preset posix -j $(JOBS) && ctest --preset posix
 	$(SUBMAKE) bench-smoke
 	$(SUBMAKE) web
 	node --test tests/web/

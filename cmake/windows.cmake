@@ -12,9 +12,7 @@ foreach(portable options plain)
 endforeach()
 
 add_library(mudfangs_game STATIC ${windows_sources})
-# compat/ first: it stands for the POSIX descriptor header where a shared file still names it.
-target_include_directories(mudfangs_game PUBLIC ${PROJECT_SOURCE_DIR}/src/platform/windows/compat
-                                                ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(mudfangs_game PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(mudfangs_game PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                                                 _WIN32_WINNT=0x0602)
 target_link_libraries(mudfangs_game PUBLIC mudfangs_warnings shell32 ole32 uuid)

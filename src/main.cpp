@@ -1,10 +1,11 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/file_store.hpp"
-#include "start/start.hpp"
 #include "platform/terminal.hpp"
+#include "start/start.hpp"
 
 namespace {
 
@@ -37,6 +38,8 @@ class PosixSystem final : public System {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away is a failed write, reported like any other, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   PosixSystem system;
   return start(argc, argv, system);
 }

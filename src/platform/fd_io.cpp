@@ -39,6 +39,10 @@ bool write_all(int fd, std::string_view bytes) noexcept {
       if (not_ready(errno) && wait_until_ready(fd, POLLOUT)) continue;
       return false;
     }
+    if (written == 0) {  // nothing taken and no error: asking again would spin
+      errno = EIO;
+      return false;
+    }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
@@ -64,7 +68,7 @@ bool input_pending(int fd) noexcept {
   return ::ioctl(fd, FIONREAD, &count) == 0 && count > 0;
 }
 
-ssize_t read_some(int fd, char* buffer, std::size_t size) noexcept {
+std::ptrdiff_t read_some(int fd, char* buffer, std::size_t size) noexcept {
   for (;;) {
     const ssize_t count = ::read(fd, buffer, size);
     if (count >= 0) return count;

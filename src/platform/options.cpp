@@ -1,69 +1,67 @@
 #include "platform/options.hpp"
 
-#include <getopt.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace mudfangs {
 namespace {
 
-enum : int { seed_option = 256, plain_option, screen_option };
+enum class Named { help, version, seed, plain, screen };
 
-constexpr std::array<option, 6> long_options{{
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"seed", required_argument, nullptr, seed_option},
-    {"plain", no_argument, nullptr, plain_option},
-    {"screen", no_argument, nullptr, screen_option},
-    {nullptr, 0, nullptr, 0},
+struct LongOption {
+  std::string_view name;
+  Named option;
+  bool takes_value;
+};
+
+constexpr std::array<LongOption, 5> long_options{{
+    {"help", Named::help, false},
+    {"version", Named::version, false},
+    {"seed", Named::seed, true},
+    {"plain", Named::plain, false},
+    {"screen", Named::screen, false},
 }};
 
 // Decimal digits only, 0 to 2^32 - 1: no sign, no blanks, no other base.
-std::optional<std::uint32_t> parse_seed(const char* text) {
-  if (*text == '\0') return std::nullopt;
+std::optional<std::uint32_t> parse_seed(std::string_view text) {
+  if (text.empty()) return std::nullopt;
   std::uint64_t value = 0;
-  for (const char* at = text; *at != '\0'; ++at) {
-    if (*at < '0' || *at > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(*at - '0');
+  for (char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(digit - '0');
     if (value > UINT32_MAX) return std::nullopt;
   }
   return static_cast<std::uint32_t>(value);
 }
 
-const option* long_option_for(int value) {
-  for (const option& entry : long_options) {
-    if (entry.name != nullptr && entry.val == value) return &entry;
-  }
-  return nullptr;
-}
-
-// Words for what getopt_long calls unknown. Its optopt tells the kinds apart: the letter of an
-// unknown short option, 0 for a long name that matches no option or several, and the value of a
-// known long option given an argument it does not take.
-std::string unknown_option(const char* arg, int short_option) {
-  if (short_option != 0 && long_option_for(short_option) == nullptr) {
-    return std::string("invalid option -- '") + static_cast<char>(short_option) + "'";
-  }
-  if (short_option != 0) {
-    return std::string("option '--") + long_option_for(short_option)->name +
-           "' doesn't allow an argument";
-  }
-  const std::string given(arg);
-  const std::string name = given.substr(2, given.find('=') - 2);
+// The long option a name given on the command line stands for: itself, or the one option it is
+// the beginning of. Nothing when it matches none, or several (ambiguous set).
+const LongOption* long_option_named(std::string_view name, bool& ambiguous) {
+  const LongOption* found = nullptr;
   int matches = 0;
-  for (const option& entry : long_options) {
-    if (entry.name != nullptr && std::strncmp(entry.name, name.c_str(), name.size()) == 0) {
+  for (const LongOption& entry : long_options) {
+    if (entry.name == name) return &entry;
+    if (entry.name.starts_with(name)) {
+      found = &entry;
       ++matches;
     }
   }
-  if (matches > 1) return "option '--" + name + "' is ambiguous";
-  return "unrecognized option '--" + name + "'";
+  ambiguous = matches > 1;
+  return matches == 1 ? found : nullptr;
+}
+
+std::string quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
 }
 
 }  // namespace
 
+// Read here rather than by getopt_long, whose reset between two parses and whose reports of
+// unknown options differ from one C library to the next: the same words everywhere. As GNU's
+// parser does, options and operands may come in any order, and the first fault met is the one
+// told.
 Options parse_options(int argc, char** argv) {
   Options options;
   const auto fail = [&](std::string error) {
@@ -71,42 +69,71 @@ Options parse_options(int argc, char** argv) {
     options.error = std::move(error);
     return options;
   };
-  opterr = 0;  // the messages are ours
-  optind = 0;  // a full reset, so the parser can run more than once in a process
-  for (;;) {
-    const int found = getopt_long(argc, argv, ":hV", long_options.data(), nullptr);
-    if (found == -1) break;
-    switch (found) {
-      case 'h':
+  const auto apply = [&](Named option, std::string_view value) {
+    switch (option) {
+      case Named::help:
         options.action = Options::Action::help;
         break;
-      case 'V':
+      case Named::version:
         if (options.action != Options::Action::help) options.action = Options::Action::version;
         break;
-      case seed_option:
-        options.seed = parse_seed(optarg);
-        if (!options.seed) {
-          return fail(std::string("invalid seed '") + optarg +
-                      "': a whole number from 0 to 4294967295 is expected");
-        }
-        break;
-      case plain_option:
+      case Named::seed:
+        options.seed = parse_seed(value);
+        return options.seed.has_value();
+      case Named::plain:
         options.mode = Options::Mode::plain;
         break;
-      case screen_option:
+      case Named::screen:
         options.mode = Options::Mode::screen;
         break;
-      case ':': {
-        const option* entry = long_option_for(optopt);
-        return fail(std::string("option '") + (entry ? "--" : "-") +
-                    (entry ? entry->name : std::string(1, static_cast<char>(optopt))) +
-                    "' requires an argument");
+    }
+    return true;
+  };
+  const auto bad_seed = [](std::string_view value) {
+    return "invalid seed " + quoted(value) + ": a whole number from 0 to 4294967295 is expected";
+  };
+  const char* operand = nullptr;  // the first, told only once every option is known to be good
+  bool options_ended = false;
+  for (int at = 1; at < argc; ++at) {
+    const std::string_view arg = argv[at];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      if (operand == nullptr) operand = argv[at];
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg.starts_with("--")) {
+      const std::string_view given = arg.substr(2);
+      const std::size_t equals = given.find('=');
+      const std::string_view name = given.substr(0, equals);
+      bool ambiguous = false;
+      const LongOption* option = long_option_named(name, ambiguous);
+      if (option == nullptr) {
+        return fail(ambiguous ? "option " + quoted("--" + std::string(name)) + " is ambiguous"
+                              : "unrecognized option " + quoted("--" + std::string(name)));
       }
-      default:
-        return fail(unknown_option(argv[optind - 1], optopt));
+      const std::string full = "--" + std::string(option->name);
+      std::string_view value;
+      if (equals != std::string_view::npos) {
+        if (!option->takes_value)
+          return fail("option " + quoted(full) + " doesn't allow an argument");
+        value = given.substr(equals + 1);
+      } else if (option->takes_value) {
+        if (at + 1 == argc) return fail("option " + quoted(full) + " requires an argument");
+        value = argv[++at];
+      }
+      if (!apply(option->option, value)) return fail(bad_seed(value));
+    } else {
+      for (char letter : arg.substr(1)) {
+        if (letter == 'h') {
+          apply(Named::help, {});
+        } else if (letter == 'V') {
+          apply(Named::version, {});
+        } else {
+          return fail("invalid option -- " + quoted(std::string_view(&letter, 1)));
+        }
+      }
     }
   }
-  if (optind < argc) return fail(std::string("unexpected argument '") + argv[optind] + "'");
+  if (operand != nullptr) return fail("unexpected argument " + quoted(operand));
   return options;
 }
 

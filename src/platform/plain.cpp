@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "platform/input_pending.hpp"
 
@@ -25,8 +24,6 @@ void PlainLines::start(const Screen& screen) {
   // A terminal echoes what is typed on itself; when the output goes elsewhere (a pipe, a file)
   // the lines must be written there too, or the transcript would lack the answers.
   follower_.start(screen, !(isatty(in_fd_) && isatty(out_fd_)));
-  // A reader that went away is a failed write, reported like any other, not a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 void PlainLines::finish() {

@@ -9,7 +9,7 @@
 #include "console/keyboard.hpp"
 #include "console/line_follower.hpp"
 #include "console/screen.hpp"
-#include "platform/fd_io.hpp"
+#include "platform/byte_io.hpp"
 
 namespace mudfangs {
 

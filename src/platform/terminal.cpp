@@ -1,15 +1,71 @@
 #include "platform/terminal.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+// Flags outside POSIX that a sane line mode sets or clears, where the system has them; elsewhere
+// they count as no flag at all.
+#ifndef IUCLC
+#define IUCLC 0
+#endif
+#ifndef IMAXBEL
+#define IMAXBEL 0
+#endif
+#ifndef OLCUC
+#define OLCUC 0
+#endif
+#ifndef OFILL
+#define OFILL 0
+#endif
+#ifndef OFDEL
+#define OFDEL 0
+#endif
+#ifndef NLDLY
+#define NLDLY 0
+#endif
+#ifndef CRDLY
+#define CRDLY 0
+#endif
+#ifndef TABDLY
+#define TABDLY 0
+#endif
+#ifndef BSDLY
+#define BSDLY 0
+#endif
+#ifndef VTDLY
+#define VTDLY 0
+#endif
+#ifndef FFDLY
+#define FFDLY 0
+#endif
+#ifndef XCASE
+#define XCASE 0
+#endif
+#ifndef ECHOCTL
+#define ECHOCTL 0
+#endif
+#ifndef ECHOKE
+#define ECHOKE 0
+#endif
+#ifndef ECHOPRT
+#define ECHOPRT 0
+#endif
+#ifndef EXTPROC
+#define EXTPROC 0
+#endif
+#ifndef FLUSHO
+#define FLUSHO 0
+#endif
 
 #include "platform/input_pending.hpp"
 
@@ -24,20 +80,45 @@ struct HandBack {
   bool has_modes = false;    // fd is a terminal whose modes the game changes: `modes` holds its own
   bool job_control = false;  // fd is the controlling terminal: only its foreground may touch it
   termios modes{};
+  // The game's raw modes as the terminal holds them, and what another copy of the game, started
+  // on them, hands back at its end: either in force means the modes are still the game's to hand
+  // back. Anything else is someone else's doing (a first copy that ended meanwhile), left alone.
+  termios raw{};
+  termios raw_handed_back{};
   // Two restore texts, so that the one a handler may be reading is never the one being
   // rewritten; `index` names the one in force.
   static constexpr std::size_t capacity = 64;
   char text[2][capacity]{};
   volatile std::sig_atomic_t length[2] = {0, 0};
   volatile std::sig_atomic_t index = 0;
-  // The terminal is in the game's modes: set only once they are in force, cleared by a handler's
-  // hand-back or once finish() has put the modes back, so no handler hands it back twice.
+  // The terminal is in the game's modes: set together with them, with the fatal signals held
+  // back, and cleared by a handler's hand-back or once finish() has put the modes back, so no
+  // handler hands it back twice.
   volatile std::sig_atomic_t active = 0;
   volatile std::sig_atomic_t resumed = 0;  // set by the handlers, taken by the read loop
   volatile std::sig_atomic_t resized = 0;
+  int wake_fd = -1;  // where the handlers leave a byte for poll(), without ppoll()
 };
 
 HandBack g_hand_back;
+
+// The signals whose handlers end the game, as installed: held back while the raw modes and the
+// flag that says they are in force change together.
+sigset_t g_fatal_signals;
+
+#ifndef MUDFANGS_HAVE_PPOLL
+// Without ppoll() the wait cannot let signals in for exactly its own time, so every handler that
+// leaves word in a flag also writes a byte to this pipe, which the wait watches: a signal that
+// comes just before the wait wakes it as surely as one that comes during it.
+int g_wake_read = -1;
+#endif
+
+void wake_the_wait() {
+  if (g_hand_back.wake_fd < 0) return;
+  const int saved_errno = errno;
+  [[maybe_unused]] const ssize_t written = ::write(g_hand_back.wake_fd, "w", 1);  // full: awake
+  errno = saved_errno;
+}
 
 // Interrupted by a signal (a stop and a resume among them), a change of modes is simply made
 // again.
@@ -46,6 +127,22 @@ bool set_modes(const termios& modes, int when) {
     if (errno != EINTR) return false;
   }
   return true;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// Puts the terminal's own modes back if the game's are still in force. Async-signal-safe.
+void hand_the_modes_back(int when) {
+  if (!g_hand_back.has_modes) return;
+  termios now{};
+  if (tcgetattr(g_hand_back.fd, &now) != 0) return;
+  if (same_modes(now, g_hand_back.raw) || same_modes(now, g_hand_back.raw_handed_back)) {
+    set_modes(g_hand_back.modes, when);
+  }
 }
 
 // Where the game stands on its terminal: in the foreground, behind another job, or on a terminal
@@ -74,7 +171,7 @@ void restore_now() {
     const int index = g_hand_back.index;
     write_without_waiting(g_hand_back.fd, {g_hand_back.text[index],
                                            static_cast<std::size_t>(g_hand_back.length[index])});
-    if (g_hand_back.has_modes) set_modes(g_hand_back.modes, TCSANOW);
+    hand_the_modes_back(TCSANOW);
   }
   errno = saved_errno;
 }
@@ -85,13 +182,19 @@ void restore_once() {
   restore_now();
 }
 
-void install(int signal_number, void (*handler)(int)) {
+// Every other signal waits for the handler: one that came in the middle of a hand-back would
+// find it begun (active cleared) and die with the modes raw and the descriptor non-blocking. No
+// SA_RESTART: a blocked wait returns so that the loop can catch up.
+struct sigaction handled_by(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  // Every other signal waits for the handler: one that came in the middle of a hand-back would
-  // find it begun (active cleared) and die with the modes raw and the descriptor non-blocking.
   sigfillset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocked wait returns so that the loop can catch up
+  action.sa_flags = 0;
+  return action;
+}
+
+void install(int signal_number, void (*handler)(int)) {
+  const struct sigaction action = handled_by(handler);
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -121,61 +224,93 @@ void on_stop(int signal_number) {
   die_by(signal_number);  // stops here until the shell's fg or bg
   install(signal_number, on_stop);
   g_hand_back.resumed = 1;
+  wake_the_wait();
   errno = saved_errno;
 }
 
 void on_continue(int) {
   g_hand_back.resumed = 1;
+  wake_the_wait();
 }
 
 void on_resize(int) {
   g_hand_back.resized = 1;
+  wake_the_wait();
 }
 
 void restore_at_exit() {
   restore_once();
 }
 
-bool ignored_at_start(int signal_number) {
-  struct sigaction action {};
-  return sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
-}
-
 // Every signal that can be caught and whose default action ends the process. SIGPIPE is not
-// among them: the game ignores it and reports the failed write instead.
-void install_fatal_handlers() {
-  constexpr int fixed[] = {
-      SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
-      SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+// among them: main ignores it and the failed write is reported instead.
+constexpr int fatal_signals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGPOLL
-      SIGPOLL,
+    SIGPOLL,
 #endif
 #ifdef SIGSTKFLT
-      SIGSTKFLT,
+    SIGSTKFLT,
 #endif
 #ifdef SIGPWR
-      SIGPWR,
+    SIGPWR,
 #endif
+};
+
+// One call per signal: the old action comes back from the same call that installs the handler,
+// and a signal that was ignored at the start (nohup's hang-up) is put back to being ignored.
+// Everything is held back meanwhile, so that none can reach a handler it should never have had;
+// one that came pending is dropped with its return to SIG_IGN.
+void register_handlers([[maybe_unused]] int lowest_free_fd) {
+  sigset_t everything{};
+  sigset_t before{};
+  sigfillset(&everything);
+  sigprocmask(SIG_BLOCK, &everything, &before);
+  sigemptyset(&g_fatal_signals);
+  const auto unless_ignored = [](int signal_number, void (*handler)(int)) {
+    const struct sigaction action = handled_by(handler);
+    struct sigaction old {};
+    if (sigaction(signal_number, &action, &old) != 0) return false;
+    if (old.sa_handler != SIG_IGN) return true;
+    sigaction(signal_number, &old, nullptr);
+    return false;
   };
-  for (int signal_number : fixed) {
-    if (!ignored_at_start(signal_number)) install(signal_number, on_fatal_signal);
+  for (int signal_number : fatal_signals) {
+    if (unless_ignored(signal_number, on_fatal_signal)) sigaddset(&g_fatal_signals, signal_number);
   }
 #ifdef SIGRTMIN
   for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    if (!ignored_at_start(signal_number)) install(signal_number, on_fatal_signal);
+    if (unless_ignored(signal_number, on_fatal_signal)) sigaddset(&g_fatal_signals, signal_number);
   }
 #endif
-}
-
-void register_handlers() {
-  std::atexit(restore_at_exit);
-  install_fatal_handlers();
-  for (int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) {
-    if (!ignored_at_start(signal_number)) install(signal_number, on_stop);
-  }
+  for (int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) unless_ignored(signal_number, on_stop);
   install(SIGCONT, on_continue);
   install(SIGWINCH, on_resize);
-  std::signal(SIGPIPE, SIG_IGN);
+#ifndef MUDFANGS_HAVE_PPOLL
+  // Above the standard descriptors and the game's own: with one of them closed at the start, the
+  // pipe would take its number, and the game would read from it or draw into it.
+  int ends[2] = {-1, -1};
+  if (::pipe(ends) == 0) {
+    for (int& fd : ends) {
+      const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, lowest_free_fd);
+      ::close(fd);
+      fd = moved;
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    g_wake_read = ends[0];
+    g_hand_back.wake_fd = ends[1];
+  }
+#endif
+  std::atexit(restore_at_exit);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// std::atomic_signal_fence, without <atomic>: libstdc++'s needs glibc's GNU extensions, which
+// the strict POSIX build (as on macOS and the BSDs) leaves out. A handler runs on the game's own
+// thread, so keeping the compiler from moving writes across is all it takes.
+void signal_fence() {
+  __atomic_signal_fence(__ATOMIC_SEQ_CST);
 }
 
 bool take(volatile std::sig_atomic_t& flag) {
@@ -263,13 +398,17 @@ void Terminal::start(const Screen& screen) {
   g_hand_back.fd = out_fd_;
   g_hand_back.has_modes = false;
   g_hand_back.job_control = isatty(out_fd_) && tcgetpgrp(out_fd_) >= 0;
+  g_hand_back.raw = {};
+  g_hand_back.raw_handed_back = {};
   modes_known_ = false;
+  raw_known_ = false;
   prepare_restore();
-  static const bool registered = [] {
-    register_handlers();
+  static const bool registered = [this] {
+    register_handlers(std::max({STDERR_FILENO, in_fd_, out_fd_}) + 1);
     return true;
   }();
   (void)registered;
+#ifdef MUDFANGS_HAVE_PPOLL
   sigset_t held{};
   sigemptyset(&held);
   sigaddset(&held, SIGCONT);
@@ -277,6 +416,8 @@ void Terminal::start(const Screen& screen) {
   sigprocmask(SIG_BLOCK, &held, &wait_mask_);
   sigdelset(&wait_mask_, SIGCONT);
   sigdelset(&wait_mask_, SIGWINCH);
+#endif
+  read_without_blocking();
   while (!take_terminal()) {
   }
   fit_window(true);
@@ -297,7 +438,7 @@ void Terminal::finish() noexcept {
   } catch (const IoFailure&) {  // kept in failure_
   }
   // Active until the modes are back: a signal while the output drains must still restore them.
-  if (g_hand_back.has_modes) set_modes(g_hand_back.modes, TCSADRAIN);
+  hand_the_modes_back(TCSADRAIN);
   g_hand_back.active = 0;
 }
 
@@ -313,13 +454,7 @@ bool Terminal::take_terminal() {
       // a read that fails, and no stop can wait for it to come back.
       fail("use the terminal", errno);
     case Place::background:
-      // The game can neither draw nor read: it stops as any job that wants its terminal does,
-      // leaving that to the shell, and is resumed by fg. A shell's fg of a job still running
-      // would resume nothing and tell the game nothing. Where the stop cannot happen (ignored,
-      // or an orphaned job, whose stops the kernel drops) the game sleeps until a signal instead
-      // of asking again at once.
-      raise(SIGTTOU);
-      wait_for_signal();
+      ask_for_the_terminal();
       return false;
     case Place::foreground:
       break;
@@ -333,10 +468,73 @@ bool Terminal::take_terminal() {
       g_hand_back.has_modes = true;
     }
   }
-  // TCSADRAIN, not TCSAFLUSH: lines typed before the game started are kept for it.
-  if (g_hand_back.has_modes) set_modes(raw_, TCSADRAIN);
-  g_hand_back.active = 1;
+  enter_raw_mode();
   return true;
+}
+
+void Terminal::ask_for_the_terminal() {
+  // The game can neither draw nor read: it asks for its terminal as any job does, by changing
+  // its modes (to what they are), which stops it (SIGTTOU) until fg; a shell's fg of a job still
+  // running would resume nothing and tell the game nothing. An orphaned job, whose stops the
+  // kernel drops and which no shell will ever bring back, is refused with EIO: the terminal will
+  // never be the game's again. Where SIGTTOU is ignored the change is made and nothing stops:
+  // the game sleeps until a signal (fg's SIGCONT) rather than asking again at once.
+  termios now{};
+  if (tcgetattr(out_fd_, &now) != 0) fail("use the terminal", errno);
+  if (tcsetattr(out_fd_, TCSANOW, &now) == 0) {
+    wait(Watch::nothing);
+  } else if (errno != EINTR) {  // EINTR: stopped, and resumed
+    fail("use the terminal", errno);
+  }
+}
+
+void Terminal::enter_raw_mode() {
+  if (!g_hand_back.has_modes) {
+    g_hand_back.active = 1;
+    return;
+  }
+  // Drained first, as TCSADRAIN would, while a signal may still end the game at once (the
+  // terminal may have stopped taking output); lines typed before the game started stay for it.
+  // The change itself and the flag that says it is in force are made with the fatal signals held
+  // back, so that none can end the game between them with the terminal left raw.
+  while (tcdrain(out_fd_) != 0 && errno == EINTR) {
+  }
+  sigset_t before{};
+  sigprocmask(SIG_BLOCK, &g_fatal_signals, &before);
+  if (set_modes(raw_, TCSANOW) && !raw_known_ && !g_hand_back.active) {
+    // As the terminal holds them, which need not be bit for bit what was asked. Written once,
+    // while the flag is still clear, so no handler compares with it half-written.
+    raw_known_ = tcgetattr(out_fd_, &g_hand_back.raw) == 0;
+    g_hand_back.raw_handed_back = own_modes(g_hand_back.raw);
+  }
+  g_hand_back.active = 1;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void Terminal::read_without_blocking() {
+  // The terminal's open file is shared with the shell, so its O_NONBLOCK is not the game's to
+  // set; a file of the game's own on the same terminal is. Standard input becomes that file.
+  nonblocking_input_ = false;
+  if (!isatty(in_fd_)) return;
+  constexpr int flags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int fd = -1;
+  if (tcgetsid(in_fd_) == getsid(0)) {
+    fd = ::open("/dev/tty", flags);  // the controlling terminal, whoever owns its device file
+  } else {
+    char name[256];
+    struct stat wanted {};
+    struct stat opened {};
+    if (ttyname_r(in_fd_, name, sizeof name) == 0 && fstat(in_fd_, &wanted) == 0) {
+      fd = ::open(name, flags);
+      if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_rdev != wanted.st_rdev)) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+  }
+  if (fd < 0) return;  // the blocking read below, as for a pipe
+  nonblocking_input_ = ::dup2(fd, in_fd_) == in_fd_;
+  ::close(fd);
 }
 
 void Terminal::fit_window(bool at_start) {
@@ -381,7 +579,7 @@ void Terminal::prepare_restore() {
   }
   g_hand_back.length[next] = std::clamp(length, 0, capacity - 1);
   // The new text is whole before a handler can be sent to it.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
+  signal_fence();
   g_hand_back.index = next;
 }
 
@@ -399,30 +597,59 @@ void Terminal::send(std::string_view bytes) {
   }
 }
 
-bool Terminal::wait_for_input() {
-  // While the size message stands nothing is read: what is typed waits in the terminal for the
-  // game screen to come back.
-  pollfd input{in_fd_, POLLIN, 0};
-  const bool reading = encoder_.drawing();
-  const int ready = ::ppoll(reading ? &input : nullptr, reading ? 1 : 0, nullptr, &wait_mask_);
-  return ready > 0 || (ready < 0 && errno != EINTR && reading);
+bool Terminal::wait(Watch watch) {
+  pollfd watched[2]{};
+  nfds_t count = 0;
+  if (watch == Watch::input) watched[count++] = {in_fd_, POLLIN, 0};
+  if (watch == Watch::terminal) watched[count++] = {out_fd_, 0, 0};  // a hang-up comes unasked
+#ifdef MUDFANGS_HAVE_PPOLL
+  const int ready = ::ppoll(watched, count, nullptr, &wait_mask_);
+#else
+  if (g_wake_read >= 0) watched[count++] = {g_wake_read, POLLIN, 0};
+  const int ready = ::poll(watched, count, -1);
+  if (ready > 0 && g_wake_read >= 0 && watched[count - 1].revents != 0) {
+    char bytes[64];
+    while (::read(g_wake_read, bytes, sizeof bytes) > 0) {
+    }
+  }
+#endif
+  if (ready < 0) return errno != EINTR && watch == Watch::input;  // for the read to report
+  return watch != Watch::nothing && watched[0].revents != 0;
 }
 
-void Terminal::wait_for_signal() const {
-  ::ppoll(nullptr, 0, nullptr, &wait_mask_);
+std::ptrdiff_t Terminal::read_input(char* buffer, std::size_t size) {
+  if (nonblocking_input_) {
+    const ssize_t count = ::read(in_fd_, buffer, size);
+    if (count < 0 && errno == EWOULDBLOCK) errno = EAGAIN;
+    return count;
+  }
+#ifdef MUDFANGS_HAVE_PPOLL
+  // A pipe's read may block (another reader took what the wait saw): resizes and resumes must
+  // be let in to interrupt it, as in the wait.
+  return read_once(in_fd_, buffer, size, wait_mask_);
+#else
+  return ::read(in_fd_, buffer, size);
+#endif
 }
 
 std::size_t Terminal::fill(char* buffer, std::size_t size) {
   for (;;) {
+    // Looked at after every wake-up and before every wait: a stop, a resume or a resize that
+    // came anywhere since is caught up with here.
     const bool resumed = take(g_hand_back.resumed);
     const bool resized = take(g_hand_back.resized);
     if (screen_ && !catch_up(resumed, resized)) continue;  // stopped meanwhile: look again
     flush();
+    // While the size message stands nothing is read: what is typed waits in the terminal for the
+    // game screen to come back. The terminal is watched instead, so that closing it ends the
+    // game as it would at full size, where the read finds the end of the input.
+    const bool reading = encoder_.drawing();
     about_to_wait([this] { return input_pending(in_fd_); });
-    if (!wait_for_input()) continue;
-    // Resumes may interrupt the read too: stopped inside it for reading from the background, the
-    // game must not sleep on in it once fg has brought it back.
-    const ssize_t count = read_once(in_fd_, buffer, size, wait_mask_);
+    if (!wait(reading ? Watch::input : Watch::terminal)) continue;
+    if (!reading) return 0;
+    // Never blocks on the terminal: a Ctrl-Z that emptied the input after the wait saw it finds
+    // nothing here, and the loop, not a read, is where the resume is seen.
+    const std::ptrdiff_t count = read_input(buffer, size);
     if (count >= 0) return static_cast<std::size_t>(count);
     if (errno != EINTR && errno != EAGAIN) fail("read standard input", errno);
   }

@@ -52,18 +52,28 @@ class Terminal final : public Keyboard, private ByteSink {
   std::size_t fill(char* buffer, std::size_t size);
   void flush();
   // In the foreground: raw mode, true. In the background: stops as a job that wants its
-  // terminal does and gives false, to be asked again. A terminal that is gone is a failure.
+  // terminal does and gives false, to be asked again. A terminal that is gone, or that can never
+  // be the game's (an orphaned job in the background), is a failure.
   bool take_terminal();
+  void ask_for_the_terminal();
+  void enter_raw_mode();
   // After a resize or a return to the foreground: raw mode again and the screen drawn afresh,
   // or the size message. False when the game found itself in the background and stopped.
   bool catch_up(bool resumed, bool resized);
   // The game screen (started afresh, or at_start for the first time), or the size message, for
   // the window as it is now.
   void fit_window(bool at_start);
-  // True when input is ready; false when a signal came first.
-  bool wait_for_input();
-  // Sleeps until a signal comes (a resume among them).
-  void wait_for_signal() const;
+  // The one wait for input or a signal: sleeps until what is watched is ready (or in error, so
+  // that the next call on it reports that) or a handler leaves word in the flags. True for the
+  // watched descriptor, false for a signal.
+  enum class Watch { input, terminal, nothing };
+  bool wait(Watch watch);
+  // Standard input replaced by a file of the game's own on the same terminal, opened
+  // non-blocking, where it is a terminal that can be opened again.
+  void read_without_blocking();
+  // One read of the input, at once where it is read without blocking: the count, or -1 with
+  // EINTR or EAGAIN for nothing yet, or with the error.
+  std::ptrdiff_t read_input(char* buffer, std::size_t size);
   void prepare_restore();
 
   int in_fd_;
@@ -73,9 +83,11 @@ class Terminal final : public Keyboard, private ByteSink {
   KeyReader keys_;
   termios raw_{};
   bool modes_known_ = false;  // the terminal's own modes have been read, in the foreground
-  // The mask while waiting for input: the one the game was started with. Outside the wait,
-  // resizes and resumes are held back, so none can slip in between a look at the flags and the
-  // wait.
+  bool raw_known_ = false;    // and the raw modes, as the terminal holds them
+  bool nonblocking_input_ = false;
+  // The mask while waiting for input, with ppoll(): the one the game was started with. Outside
+  // the wait, resizes and resumes are held back, so none can slip in between a look at the flags
+  // and the wait.
   sigset_t wait_mask_{};
   bool output_failed_ = false;
   std::optional<IoFailure> failure_;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 
 #include "e2e/hand_back.hpp"
@@ -24,22 +25,45 @@ void non_blocking(int fd) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
+// How many descriptors the poll the game sleeps in watches, or -1 when it sleeps in no poll.
+long polled_descriptors(pid_t pid) {
+  if (sleeping_in(pid) != SYS_poll) return -1;
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = 0;
+  std::string fds;
+  long count = -1;
+  call >> number >> fds >> std::hex >> count;
+  return count;
+}
+
+// Where the game waits for keys: in ppoll, or without it in poll on the input and the pipe its
+// signal handlers write to.
+bool waiting_for_keys(pid_t pid) {
+  return sleeping_in(pid) == SYS_ppoll || polled_descriptors(pid) == 2;
+}
+
+enum class Blocked { in_write, in_poll };
+
 // Resizes the window again and again while nothing reads the terminal, each resize a whole
-// redraw, until the game sleeps in the call given: a write the terminal takes no more of, or
-// the poll that waits for it to take more.
-bool fill_the_terminal(PtySession& game, long call) {
+// redraw, until the game sleeps where it was asked to: in a write the terminal takes no more of,
+// or in the poll on the output alone that waits for it to take more.
+bool fill_the_terminal(PtySession& game, Blocked where) {
   const pid_t pid = game.game_pid();
+  const auto blocked = [&] {
+    return where == Blocked::in_write ? sleeping_in(pid) == SYS_write
+                                      : polled_descriptors(pid) == 1;
+  };
   for (int i = 0; i < 1000; ++i) {
     game.resize(i % 2 == 0 ? Window{25, 81} : Window{25, 80});
-    long now = -1;
+    bool now_blocked = false;
     // Drawn in full, and waiting for keys again; or blocked.
     if (!poll_until([&] {
-          now = sleeping_in(pid);
-          return now == SYS_ppoll || now == call;
+          now_blocked = blocked();
+          return now_blocked || waiting_for_keys(pid);
         })) {
       return false;
     }
-    if (now == call) return true;
+    if (now_blocked) return true;
   }
   return false;
 }
@@ -58,7 +82,7 @@ void read_what_is_left(PtySession& game) {
 TEST(BlockedOutput, AFatalSignalStillEndsTheGameAndHandsTheModesBack) {
   PtySession game;
   ASSERT_TRUE(wait_for_model(game, model_of("")));
-  ASSERT_TRUE(fill_the_terminal(game, SYS_write));
+  ASSERT_TRUE(fill_the_terminal(game, Blocked::in_write));
   game.send_signal(SIGTERM);
   // Nothing is read meanwhile: the game must die with its output still blocked.
   EXPECT_TRUE(poll_until([&] { return state_of(game.game_pid()) == 'Z'; }));
@@ -72,7 +96,7 @@ TEST(BlockedOutput, AFatalSignalStillEndsTheGameAndHandsTheModesBack) {
 TEST(BlockedOutput, CtrlZStillStopsTheGameAndFgBringsItBack) {
   PtySession game({.shell = Shell::job_control});
   ASSERT_TRUE(wait_for_model(game, model_of("")));
-  ASSERT_TRUE(fill_the_terminal(game, SYS_write));
+  ASSERT_TRUE(fill_the_terminal(game, Blocked::in_write));
   game.send_signal(SIGTSTP);
   EXPECT_TRUE(poll_until([&] { return state_of(game.game_pid()) == 'T'; }));
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
@@ -92,7 +116,7 @@ TEST(BlockedOutput, CtrlZStillStopsTheGameAndFgBringsItBack) {
 TEST(NonBlockingTerminal, TheScreenWaitsForASlowReaderAndASlowTypist) {
   PtySession game({.in_child = [] { non_blocking(STDOUT_FILENO); }});
   ASSERT_TRUE(wait_for_model(game, model_of("")));
-  ASSERT_TRUE(fill_the_terminal(game, SYS_poll));
+  ASSERT_TRUE(fill_the_terminal(game, Blocked::in_poll));
   game.resize({25, 80});
   ASSERT_TRUE(wait_for_model(game, model_of("")));
   game.type("2\r");

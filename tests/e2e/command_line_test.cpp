@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -144,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     fault("unexpected argument '--help'"),
                     2},
+        CommandLine{"abbreviation_named_in_full",
+                    {"--pl=yes"},
+                    "",
+                    fault("option '--plain' doesn't allow an argument"),
+                    2},
+        CommandLine{"seed_takes_what_follows",
+                    {"--seed", "-h"},
+                    "",
+                    fault("invalid seed '-h': a whole number from 0 to 4294967295 is expected"),
+                    2},
+        CommandLine{"dash_alone_is_an_operand", {"-"}, "", fault("unexpected argument '-'"), 2},
+        CommandLine{"fault_before_an_earlier_operand",
+                    {"play", "--colour"},
+                    "",
+                    fault("unrecognized option '--colour'"),
+                    2},
         CommandLine{"fault_after_help",
                     {"--help", "--colour"},
                     "",
@@ -155,22 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLines, HelpAndVersionToAFailingOutputSayWhyWithStatusOne) {
   struct Output {
     void (*hand_over)();
-    const char* error;
+    int error;
   };
   const Output outputs[] = {{[] {
                                const int full = open("/dev/full", O_WRONLY);
                                dup2(full, STDOUT_FILENO);
                                close(full);
                              },
-                             "No space left on device"},
-                            {[] { close(STDOUT_FILENO); }, "Bad file descriptor"}};
+                             ENOSPC},
+                            {[] { close(STDOUT_FILENO); }, EBADF}};
   for (const Output& output : outputs) {
     for (const char* option : {"--help", "--version"}) {
       const PipedResult ran = harness::run_piped(
           {.args = {option}, .stderr_apart = true, .in_child = output.hand_over}, {});
       EXPECT_TRUE(exited_with(ran.status, 1)) << option << " " << output.error;
-      EXPECT_EQ(ran.errors,
-                std::string("mudfangs: cannot write standard output: ") + output.error + "\n");
+      EXPECT_EQ(ran.errors, std::string("mudfangs: cannot write standard output: ") +
+                                std::strerror(output.error) + "\n");
     }
   }
 }

@@ -8,15 +8,21 @@
    With MUDFANGS_FAULT=second-signal, a SIGTERM comes the moment standard output is made
    non-blocking, as a second signal can while a handler hands the terminal back; with
    MUDFANGS_FAULT=signal-in-drain, a SIGTERM comes as the terminal's line mode is put back after
-   its output drains, as it can on a line slow to drain. With MUDFANGS_TRACE=FILE, whatever the
-   fault, one letter is appended to FILE for each call that reads keys (r: a read of standard
-   input that got bytes), shows them (w: a write to standard output) or saves (s: a write to any
-   other file, an fsync, a rename), in the order they were made. The game itself reads no such
-   variable; only this shim does. */
+   its output drains, as it can on a line slow to drain. With MUDFANGS_FAULT=stop-after-wait, the
+   first wait that finds a terminal's input ready is followed by what Ctrl-Z does there: the input
+   emptied and SIGTSTP, before the game can read. With MUDFANGS_FAULT=signal-at-raw (or
+   signal-at-raw-again), SIGTERM (SIGINT) comes the moment the terminal's raw mode is set for the
+   first (second) time. With MUDFANGS_FAULT=write-zero every write to standard output, and with
+   MUDFANGS_FAULT=write-zero-file every write to a file other than the standard streams, takes
+   nothing and returns 0. With MUDFANGS_TRACE=FILE, whatever the fault, one letter is appended to
+   FILE for each call that reads keys (r: a read of standard input that got bytes), shows them (w:
+   a write to standard output) or saves (s: a write to any other file, an fsync, a rename), in the
+   order they were made. The game itself reads no such variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdint.h>
@@ -69,6 +75,10 @@ ssize_t write(int fd, const void* data, size_t size) {
   if (fd > STDERR_FILENO && fault_is("full")) {
     errno = ENOSPC;
     return -1;
+  }
+  if (size > 0 && ((fd == STDOUT_FILENO && fault_is("write-zero")) ||
+                   (fd > STDERR_FILENO && fault_is("write-zero-file")))) {
+    return 0;
   }
   const ssize_t written = real_write(fd, data, size);
   if (fd == STDOUT_FILENO && written > 0) trace('w');
@@ -173,5 +183,50 @@ int tcsetattr(int fd, int when, const struct termios* modes) {
   if (fault_is("signal-in-drain") && when == TCSADRAIN && (modes->c_lflag & ICANON)) {
     raise(SIGTERM);
   }
-  return real(fd, when, modes);
+  const int result = real(fd, when, modes);
+  static int raw_sets = 0;
+  if (result == 0 && !(modes->c_lflag & (ICANON | ECHO))) {
+    ++raw_sets;
+    if (raw_sets == 1 && fault_is("signal-at-raw")) raise(SIGTERM);
+    if (raw_sets == 2 && fault_is("signal-at-raw-again")) raise(SIGINT);
+  }
+  return result;
+}
+
+/* After the first wait that finds a terminal's input ready: Ctrl-Z, as the terminal would do it. */
+static void stop_once_ready(const struct pollfd* fds, nfds_t count, int ready) {
+  static int stopped = 0;
+  if (stopped || ready <= 0 || !fault_is("stop-after-wait")) return;
+  for (nfds_t i = 0; i < count; ++i) {
+    if ((fds[i].revents & POLLIN) && isatty(fds[i].fd)) {
+      stopped = 1;
+      tcflush(fds[i].fd, TCIFLUSH);
+      raise(SIGTSTP);
+      return;
+    }
+  }
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int poll(struct pollfd* fds, nfds_t count, int timeout) {
+  int (*real)(struct pollfd*, nfds_t, int) = NULL;
+  void* found = next("poll");
+  memcpy(&real, &found, sizeof found);
+  const int ready = real(fds, count, timeout);
+  const int saved_errno = errno;
+  stop_once_ready(fds, count, ready);
+  errno = saved_errno;
+  return ready;
+}
+
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t* mask) {
+  int (*real)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*) = NULL;
+  void* found = next("ppoll");
+  memcpy(&real, &found, sizeof found);
+  const int ready = real(fds, count, timeout, mask);
+  const int saved_errno = errno;
+  stop_once_ready(fds, count, ready);
+  errno = saved_errno;
+  return ready;
 }

@@ -39,4 +39,12 @@ void expect_clean_end(PtySession& game) {
   expect_terminal_handed_back(game);
 }
 
+harness::Launch with_fault(const char* fault, harness::Shell shell) {
+  return {.program = MUDFANGS_DYNAMIC_GAME,  // the shim is preloaded, which needs a loader
+          .env = {{"LD_PRELOAD", MUDFANGS_FAULT_SHIM},
+                  {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                  {"MUDFANGS_FAULT", fault}},
+          .shell = shell};
+}
+
 }  // namespace mudfangs::e2e

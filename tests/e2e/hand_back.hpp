@@ -10,5 +10,8 @@ namespace mudfangs::e2e {
 void expect_terminal_handed_back(PtySession& game);
 // The game ends by itself with status 0, and the terminal is handed back.
 void expect_clean_end(PtySession& game);
+// The game with a fault of the shim's (tests/e2e/fault_shim.c) preloaded, as launched on a pty
+// alone or under the job shell.
+harness::Launch with_fault(const char* fault, harness::Shell shell = harness::Shell::none);
 
 }  // namespace mudfangs::e2e

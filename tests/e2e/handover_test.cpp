@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -126,7 +127,7 @@ TEST(IgnoredSignals, StayIgnored) {
 struct Input {
   const char* name;
   std::function<void()> hand_over;  // in the child: what standard input becomes
-  std::string error;
+  int error;
 };
 
 void PrintTo(const Input& input, std::ostream* out) {
@@ -137,7 +138,9 @@ class FailingInput : public ::testing::TestWithParam<Input> {};
 
 TEST_P(FailingInput, EndsWithStatusOneAndSaysSoOnceTheTerminalIsHandedBack) {
   PtySession game({.stderr_apart = true, .in_child = GetParam().hand_over});
-  expect_failure(game, 1, "mudfangs: cannot read standard input: " + GetParam().error);
+  expect_failure(
+      game, 1,
+      std::string("mudfangs: cannot read standard input: ") + std::strerror(GetParam().error));
   EXPECT_TRUE(matches(game.screen(), model_of(""), false));  // the title drawn before the read
   expect_terminal_handed_back(game);
 }
@@ -149,16 +152,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FailingInput,
                                                    dup2(fd, STDIN_FILENO);
                                                    close(fd);
                                                  },
-                                                 "Is a directory"},
-                                           Input{"closed", [] { close(STDIN_FILENO); },
-                                                 "Bad file descriptor"}),
+                                                 EISDIR},
+                                           Input{"closed", [] { close(STDIN_FILENO); }, EBADF}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct Output {
   const char* name;
   std::vector<std::string> args;
   std::function<void()> hand_over;  // in the child: what standard output becomes
-  std::string error;
+  int error;
 };
 
 void PrintTo(const Output& output, std::ostream* out) {
@@ -185,24 +187,19 @@ class FailingOutput : public ::testing::TestWithParam<Output> {};
 TEST_P(FailingOutput, EndsAtTheFirstFailedWriteWithStatusOneAndSaysWhy) {
   PtySession game(
       {.args = GetParam().args, .stderr_apart = true, .in_child = GetParam().hand_over});
-  expect_failure(game, 1, "mudfangs: cannot write standard output: " + GetParam().error);
+  expect_failure(
+      game, 1,
+      std::string("mudfangs: cannot write standard output: ") + std::strerror(GetParam().error));
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, FailingOutput,
     ::testing::Values(
-        Output{"plain_to_a_full_device",
-               {},
-               [] { output_to("/dev/full"); },
-               "No space left on device"},
-        Output{"plain_to_a_closed_pipe", {}, output_to_a_pipe_nobody_reads, "Broken pipe"},
-        Output{"screen_to_a_full_device",
-               {"--screen"},
-               [] { output_to("/dev/full"); },
-               "No space left on device"},
-        Output{
-            "screen_to_a_closed_pipe", {"--screen"}, output_to_a_pipe_nobody_reads, "Broken pipe"}),
+        Output{"plain_to_a_full_device", {}, [] { output_to("/dev/full"); }, ENOSPC},
+        Output{"plain_to_a_closed_pipe", {}, output_to_a_pipe_nobody_reads, EPIPE},
+        Output{"screen_to_a_full_device", {"--screen"}, [] { output_to("/dev/full"); }, ENOSPC},
+        Output{"screen_to_a_closed_pipe", {"--screen"}, output_to_a_pipe_nobody_reads, EPIPE}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(OutputToAFile, LeavesTheKeyboardsTerminalInItsOwnLineMode) {
@@ -217,11 +214,46 @@ TEST(OutputToAFile, LeavesTheKeyboardsTerminalInItsOwnLineMode) {
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
+// Closed under a game that ignores its hang-up: at full size, and while the message that the
+// window is too small stands, when nothing is read.
 TEST(GoneTerminal, UnderNohupTheGameEndsWithStatusOneAndSaysWhy) {
-  PtySession game({.stderr_apart = true, .in_child = [] { std::signal(SIGHUP, SIG_IGN); }});
-  ASSERT_TRUE(wait_for_model(game, model_of("")));
-  game.hang_up();
-  expect_failure(game, 1, "mudfangs: cannot write standard output: Input/output error");
+  for (const Window window : {Window{25, 80}, Window{24, 79}}) {
+    SCOPED_TRACE(std::to_string(window.cols) + "x" + std::to_string(window.rows));
+    PtySession game(
+        {.window = window, .stderr_apart = true, .in_child = [] { std::signal(SIGHUP, SIG_IGN); }});
+    if (window.rows == 25) {
+      ASSERT_TRUE(wait_for_model(game, model_of("")));
+    } else {
+      ASSERT_TRUE(game.wait_for_text("Please make it larger.")) << game.screen().dump();
+    }
+    game.hang_up();
+    expect_failure(game, 1,
+                   std::string("mudfangs: cannot write standard output: ") + std::strerror(EIO));
+  }
+}
+
+// A descriptor that takes nothing and reports no error: a failed write, not one to try for ever.
+TEST(ZeroByteWrites, AreFailedWritesOnTheTerminalInPlainLinesAndInTheStore) {
+  const std::string failed_write =
+      std::string("mudfangs: cannot write standard output: ") + std::strerror(EIO);
+  for (const char* mode : {"--screen", "--plain"}) {
+    SCOPED_TRACE(mode);
+    harness::Launch launch = with_fault("write-zero");
+    launch.args = {mode};
+    launch.stderr_apart = true;
+    PtySession game(launch);
+    expect_failure(game, 1, failed_write);
+    EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  }
+  harness::Launch launch = with_fault("write-zero-file");
+  launch.args = {"--plain"};
+  PtySession game(launch);
+  // The save fails once the cell is shown and the game waits; the next room prompt says so.
+  game.type("1\r\r\r");
+  ASSERT_TRUE(game.wait_for_text("but the gate is shut and locked")) << game.screen().dump();
+  game.type("s\r\r");
+  EXPECT_TRUE(game.wait_for_text(std::string("Progress cannot be saved: ") + std::strerror(EIO)))
+      << game.screen().dump();
 }
 
 TEST(DrawingTerminal, PipedInputIntoASmallTerminalWaitsForItToBeLargeEnough) {

@@ -13,8 +13,6 @@
 namespace mudfangs::e2e {
 namespace {
 
-using harness::Launch;
-
 struct WayOut {
   const char* name;
   const char* keys_before;  // typed, and shown, before the game is left
@@ -106,14 +104,6 @@ TEST(LeavingTheGame, ClosingTheTerminalEndsTheGameByItsHangUp) {
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGHUP) << describe_status(*status);
 }
 
-// The game with a fault of the shim's (tests/e2e/fault_shim.c) preloaded.
-Launch with_fault(const char* fault) {
-  return {.program = MUDFANGS_DYNAMIC_GAME,  // the shim is preloaded, which needs a loader
-          .env = {{"LD_PRELOAD", MUDFANGS_FAULT_SHIM},
-                  {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                  {"MUDFANGS_FAULT", fault}}};
-}
-
 // A second signal while the first one's handler is handing the terminal back waits for it: the
 // game dies of the first, and its modes are back.
 TEST(LeavingTheGame, ASecondSignalDuringTheHandBackLetsItFinish) {
@@ -136,6 +126,48 @@ TEST(LeavingTheGame, ASignalWhileTheLastOutputDrainsStillHandsTheModesBack) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << describe_status(*status);
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+}
+
+// A fatal signal the moment the raw mode is in force, before the game could mark it so: at the
+// start, and again once fg has brought a suspended game back.
+TEST(LeavingTheGame, ASignalAsTheRawModeIsSetStillHandsTheModesBack) {
+  struct Moment {
+    const char* fault;
+    int signal_number;
+  };
+  for (const Moment& moment :
+       {Moment{"signal-at-raw", SIGTERM}, Moment{"signal-at-raw-again", SIGINT}}) {
+    SCOPED_TRACE(moment.fault);
+    PtySession game(with_fault(moment.fault, Shell::job_control));
+    if (moment.signal_number == SIGINT) {
+      ASSERT_TRUE(wait_for_model(game, model_after("").screen));
+      game.type("\x1a");
+      ASSERT_TRUE(game.wait_for_text("[stopped]")) << game.screen().dump();
+      game.type("fg\r");
+    }
+    const std::optional<int> status = game.wait_exit();
+    ASSERT_TRUE(status) << game.screen().dump();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == moment.signal_number)
+        << describe_status(*status);
+    EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  }
+}
+
+// Ctrl-Z between the wait that saw a key and the read of it, which the terminal empties: fg
+// brings the game back raw and redrawn, not asleep in a read on a line-mode terminal.
+TEST(Suspending, CtrlZRightAfterAKeyStillBringsTheGameBackRawAndRedrawn) {
+  PtySession game(with_fault("stop-after-wait", Shell::job_control));
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));
+  game.type("2");  // emptied from the input by the stop
+  ASSERT_TRUE(game.wait_for_text("[stopped]")) << game.screen().dump();
+  EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
+  game.type("fg\r");
+  ASSERT_TRUE(wait_for_model(game, model_after("").screen));
+  EXPECT_FALSE(game.settings_now().c_lflag & (ICANON | ECHO));
+  game.type("2\r");
+  ASSERT_TRUE(wait_for_model(game, model_after("2\r").screen));
+  game.type("\r3\r");
+  expect_clean_end(game);
 }
 
 TEST(Suspending, CtrlZHandsTheTerminalBackAndFgRedrawsTheGame) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -122,7 +123,8 @@ TEST(PlainStream, AFailedWriteEndsTheInputAndIsReported) {
   ASSERT_TRUE(pipe(in) == 0 && pipe(out) == 0);
   const std::string lines = "1\n2\n3\n";
   ASSERT_EQ(write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  close(out[0]);  // nobody reads what the game writes
+  close(out[0]);                  // nobody reads what the game writes
+  std::signal(SIGPIPE, SIG_IGN);  // as main does before either mode starts
   PlainLines plain(in[0], out[1]);
   test::ScriptedRandom random;
   Console console(plain, random, &plain.display());

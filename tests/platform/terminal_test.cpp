@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,7 @@ TEST_P(FailingDescriptor, ThrowsTheFirstFailureAndKeepsIt) {
   const Failing& failing = GetParam();
   int fd = -1;
   if (failing.error == EPIPE) {
+    std::signal(SIGPIPE, SIG_IGN);  // as main does before either mode starts
     close(out_[0]);
     out_[0] = -1;
     fd = out_[1];

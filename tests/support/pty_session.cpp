@@ -547,6 +547,10 @@ void PtySession::send_signal(int signal_number) const {
   kill(game_, signal_number);
 }
 
+pid_t PtySession::foreground_group() const {
+  return tcgetpgrp(master_);
+}
+
 termios PtySession::settings_now() const {
   termios now{};
   tcgetattr(slave_, &now);

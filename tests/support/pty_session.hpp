@@ -131,6 +131,8 @@ class PtySession {
   void hang_up();
   void send_signal(int signal_number) const;
   pid_t game_pid() const { return game_; }  // the game itself, under the job shell too
+  // The process group in the terminal's foreground, as its master side sees it.
+  pid_t foreground_group() const;
   termios settings_now() const;
   const termios& settings_before() const { return before_; }
   Emulator& screen() { return screen_; }
