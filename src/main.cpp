@@ -17,10 +17,7 @@ class PosixSystem final : public System {
   bool output_is_terminal() override { return isatty(STDOUT_FILENO) != 0; }
   // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else runs
   const char* terminal_name() override { return std::getenv("TERM"); }
-  std::unique_ptr<SaveStore> saved_game_store() override {
-    // Made in place: a store holds its lock and is never moved.
-    return std::unique_ptr<SaveStore>(new FileStore(FileStore::from_environment()));  // NOLINT
-  }
+  SaveStore& saved_game_store() override { return store_; }
   int play_on_screen(RandomSource& random, bool colours,
                      const std::function<void(Console&)>& play) override {
     Terminal terminal(STDIN_FILENO, STDOUT_FILENO, colours);
@@ -33,6 +30,10 @@ class PosixSystem final : public System {
     terminal.finish();
     return terminal.failure() ? report(*terminal.failure()) : 0;
   }
+
+ private:
+  // Made in place, never moved: a store holds its lock.
+  FileStore store_ = FileStore::from_environment();
 };
 
 }  // namespace

@@ -27,8 +27,7 @@ int print(const std::string& text) {
 
 // Either mode plays the same game, saved in the same place; the saved game is offered first.
 void play(Console& console, System& system) {
-  const std::unique_ptr<SaveStore> store = system.saved_game_store();
-  SavedGame saved_game(*store);
+  SavedGame saved_game(system.saved_game_store());
   Game game{{}, console, &saved_game};
   run_scenes(game, start_of_play);
 }

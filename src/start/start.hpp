@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "console/console.hpp"
 #include "console/random.hpp"
@@ -18,7 +17,8 @@ class System {
   virtual bool output_is_terminal() = 0;
   // The terminal's type as TERM names it; nothing, empty or "dumb" means it cannot draw.
   virtual const char* terminal_name() = 0;
-  virtual std::unique_ptr<SaveStore> saved_game_store() = 0;
+  // The system keeps the store: it holds the saved game's lock for as long as the game runs.
+  virtual SaveStore& saved_game_store() = 0;
   // Takes the screen, runs play on a console drawn there, and hands the screen back on every way
   // out; the exit status.
   virtual int play_on_screen(RandomSource& random, bool colours,

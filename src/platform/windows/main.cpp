@@ -1,10 +1,11 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
 
-#include "start/start.hpp"
 #include "platform/windows/console_screen.hpp"
 #include "platform/windows/folder_store.hpp"
+#include "start/start.hpp"
 
 namespace {
 
@@ -23,8 +24,9 @@ class WindowsSystem final : public System {
     const char* term = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): read once
     return term != nullptr ? term : "console";
   }
-  std::unique_ptr<SaveStore> saved_game_store() override {
-    return windows::FolderStore::in_local_app_data();
+  SaveStore& saved_game_store() override {
+    if (!store_) store_ = windows::FolderStore::in_local_app_data();
+    return *store_;
   }
   int play_on_screen(RandomSource& random, bool colours,
                      const std::function<void(Console&)>& play) override {
@@ -38,6 +40,9 @@ class WindowsSystem final : public System {
     screen.finish();
     return screen.failure() ? report(*screen.failure()) : 0;
   }
+
+ private:
+  std::unique_ptr<windows::FolderStore> store_;
 };
 
 }  // namespace
