@@ -21,19 +21,29 @@ constexpr double unit_from_bits(std::uint32_t bits) {
 }
 
 // The game's own source, seeded from the time of day, or from a fixed seed that replays a game.
+// The seed is taken at the call and the engine seeded from it at the first draw after, so that a
+// screen shown before any draw (the title) waits for neither.
 class ClockRandom final : public RandomSource {
  public:
   explicit ClockRandom(std::optional<std::uint32_t> fixed_seed = std::nullopt)
       : fixed_seed_(fixed_seed) {}
-  double random_unit() override { return unit_from_bits(static_cast<std::uint32_t>(engine_())); }
+  double random_unit() override {
+    if (pending_seed_) {
+      engine_.seed(*pending_seed_);
+      pending_seed_.reset();
+    }
+    return unit_from_bits(static_cast<std::uint32_t>(engine_()));
+  }
   void seed_random() override;
 
  private:
   std::optional<std::uint32_t> fixed_seed_;
+  std::optional<std::uint32_t> pending_seed_;
   std::mt19937 engine_;
 };
 
-// Seconds since local midnight, with their fraction.
+// Seconds since midnight, with their fraction: the time of day the clock-seeded source starts
+// from. Defined by each platform's clock.
 double seconds_since_midnight();
 
 }  // namespace mudfangs

@@ -64,6 +64,8 @@ class Terminal final : public Keyboard, private ByteSink {
   bool wait_for_input();
   // Sleeps until a signal comes (a resume among them).
   void wait_for_signal() const;
+  // Builds the restore text into the hand-back's spare slot and puts it in force, when what it
+  // must say changed since the last one.
   void prepare_restore();
 
   int in_fd_;
@@ -77,6 +79,7 @@ class Terminal final : public Keyboard, private ByteSink {
   // resizes and resumes are held back, so none can slip in between a look at the flags and the
   // wait.
   sigset_t wait_mask_{};
+  int restore_row_ = -1;  // the row of the restore text in force (0: the size message), or -1
   bool output_failed_ = false;
   std::optional<IoFailure> failure_;
 };
