@@ -16,3 +16,17 @@ add_link_options(-Wl,-z,pack-relative-relocs)
 # which would bring the C++ demangler along: asked for by name, it comes from the game library
 # before the standard library's is looked for.
 add_link_options(-Wl,--undefined=_ZN9__gnu_cxx27__verbose_terminate_handlerEv)
+
+# Optimised for speed where the game spends its time between two keys (the console, the
+# backends' output and input, the scene loop, the room frame and the check for a save), and at
+# -O2 elsewhere, whose larger -O3 code would only be paged in. The properties are the top
+# directory's, where the game library is made.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+  file(GLOB hot_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/console/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/game/*.cpp)
+  foreach(file platform/terminal platform/plain platform/fd_io world/room_frame save/saved_game)
+    list(APPEND hot_sources ${PROJECT_SOURCE_DIR}/src/${file}.cpp)
+  endforeach()
+  set_source_files_properties(${hot_sources} PROPERTIES COMPILE_OPTIONS -O3)
+endif()

@@ -37,6 +37,16 @@ double power_of_ten(int exponent) {
   return value * exact[exponent];
 }
 
+// Digits scaled in the wider type, which keeps every one of them, so only its last rounding to a
+// double is left. For long numbers and large powers, which no answer the game asks for needs.
+[[gnu::cold, gnu::noinline]] double wide_value(std::uint64_t digits, long scale) {
+  long double wide = static_cast<long double>(digits);
+  const long double ten = 10;
+  for (long step = scale; step > 0; --step) wide *= ten;
+  for (long step = scale; step < 0; ++step) wide /= ten;
+  return static_cast<double>(wide);
+}
+
 // The value of a number already checked: sign, digits, an optional point and exponent. The
 // first 19 significant digits count, as an exact whole number scaled by a power of ten. Too
 // large is infinite, too small zero.
@@ -81,19 +91,15 @@ double number_value(std::string_view number) {
     value = scale >= 0 ? whole * power_of_ten(static_cast<int>(scale))
                        : whole / power_of_ten(static_cast<int>(-scale));
   } else {
-    // The wider type keeps every digit, so only its last rounding to a double is left.
-    long double wide = static_cast<long double>(digits);
-    const long double ten = 10;
-    for (long step = scale; step > 0; --step) wide *= ten;
-    for (long step = scale; step < 0; ++step) wide /= ten;
-    value = static_cast<double>(wide);
+    value = wide_value(digits, scale);
   }
   return negative ? -value : value;
 }
 
 // Never shown by the game, for fractions and huge values: seven significant digits as "%.7g"
 // writes them (trailing zeros dropped, an exponent of at least two digits outside 1e-4 to 1e7).
-void append_seven_digits(std::string& text, double magnitude) {
+// Kept small rather than fast, as nothing the game shows comes here.
+[[gnu::cold, gnu::noinline]] void append_seven_digits(std::string& text, double magnitude) {
   if (std::isnan(magnitude)) {
     text += "nan";
     return;
@@ -102,7 +108,10 @@ void append_seven_digits(std::string& text, double magnitude) {
     text += "inf";
     return;
   }
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  // The power of ten of the first digit, found by steps: a rough guess the digits below correct.
+  int exponent = 0;
+  for (double at = magnitude; at >= 10; at /= 10) ++exponent;
+  for (double at = magnitude; at < 1; at *= 10) --exponent;
   const auto scaled = [&] {
     const int shift = 6 - exponent;
     const double digits = shift >= 0 ? magnitude * power_of_ten(std::min(shift, 300)) *

@@ -212,10 +212,20 @@ termios raw_modes(termios modes) {
 }  // namespace
 
 std::string size_message(int cols, int rows) {
-  const std::string first = "The game needs at least " + std::to_string(screen_cols) +
-                            " columns by " + std::to_string(screen_rows) +
-                            " rows; this window has " + std::to_string(cols) + " by " +
-                            std::to_string(rows) + ".";
+  std::string first;
+  const auto number = [&first](int value) {
+    char digits[16];
+    first.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  first += "The game needs at least ";
+  number(screen_cols);
+  first += " columns by ";
+  number(screen_rows);
+  first += " rows; this window has ";
+  number(cols);
+  first += " by ";
+  number(rows);
+  first += '.';
   const std::string_view paragraphs[] = {first, "Please make it larger."};
   const auto width = static_cast<std::size_t>(std::max(cols, 1));
   std::string out;
