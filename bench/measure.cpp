@@ -427,7 +427,7 @@ int run(const Options& options) {
   }
   report_aim("peak RSS of the dynamically linked twin, million piped scenes",
              shown(million.usage.ru_maxrss / 1024.0) + " MiB", "< 4 MiB",
-             million.usage.ru_maxrss < 4 * 1024 && *million.status == 0);
+             million.usage.ru_maxrss < 4L * 1024 && *million.status == 0);
   return 0;
 }
 

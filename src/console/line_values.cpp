@@ -110,8 +110,15 @@ double number_value(std::string_view number) {
   }
   // The power of ten of the first digit, found by steps: a rough guess the digits below correct.
   int exponent = 0;
-  for (double at = magnitude; at >= 10; at /= 10) ++exponent;
-  for (double at = magnitude; at < 1; at *= 10) --exponent;
+  double at = magnitude;
+  while (at >= 10) {
+    at /= 10;
+    ++exponent;
+  }
+  while (at < 1) {
+    at *= 10;
+    --exponent;
+  }
   const auto scaled = [&] {
     const int shift = 6 - exponent;
     const double digits = shift >= 0 ? magnitude * power_of_ten(std::min(shift, 300)) *

@@ -9,7 +9,7 @@ namespace mudfangs {
 double seconds_since_midnight() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  constexpr std::time_t day = 24 * 60 * 60;
+  constexpr std::time_t day = std::time_t{24} * 60 * 60;
   return static_cast<double>(now.tv_sec % day) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 

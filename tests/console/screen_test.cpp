@@ -88,8 +88,8 @@ class Told final : public ScreenListener {
     events.push_back(std::to_string(row) + "," + std::to_string(col) + " " +
                      std::to_string(colour) + " " + std::string(text));
   }
-  void on_scroll() override { events.push_back("scroll"); }
-  void on_line_end() override { events.push_back("line end"); }
+  void on_scroll() override { events.emplace_back("scroll"); }
+  void on_line_end() override { events.emplace_back("line end"); }
   bool needs_cells() const override { return needs_cells_; }
   std::vector<std::string> events;
 
