@@ -101,12 +101,17 @@ int run(const std::string& game, long lines) {
     const long long difference = piped(game, cycle, 2 * cycles) - piped(game, cycle, cycles);
     return static_cast<double>(difference) / static_cast<double>(cycles * per_cycle);
   };
-  std::printf("%-48s %12.0f %8s\n", "room redraw, piped", per_line(redraw), "<= 4000");
+  const double piped_redraw = per_line(redraw);
+  std::printf("%-48s %12.0f %8s\n", "room redraw, piped", piped_redraw, "<= 1000");
   std::printf("%-48s %12.0f %8s\n", "mixed room commands and pauses, piped", per_line(mixed), "");
   const long answers = lines / 4;
   const long long difference = typed(game, 2 * answers) - typed(game, answers);
-  std::printf("%-48s %12.0f %8s\n", "room redraw, typed on a pty",
-              static_cast<double>(difference) / static_cast<double>(answers), "<= 5000");
+  const double typed_redraw = static_cast<double>(difference) / static_cast<double>(answers);
+  std::printf("%-48s %12.0f %8s\n", "room redraw, typed on a pty", typed_redraw, "<= 1500");
+  report_aim("instructions per room redraw, piped, saving on", shown(piped_redraw, 0), "<= 1000",
+             piped_redraw <= 1000);
+  report_aim("instructions per answer typed on an 80x25 pty, saving on", shown(typed_redraw, 0),
+             "<= 1500", typed_redraw <= 1500);
   return 0;
 }
 

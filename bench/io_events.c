@@ -1,8 +1,8 @@
 /* Preloaded into the game by mudfangs_measure: as the game comes to wait for standard input (its
    ppoll on it, or the read itself where it reads without polling) it reports how many write calls
    and bytes went to standard output since it last waited, on the descriptor named by
-   MUDFANGS_EVENTS_FD, and it can stop the wall clock (below). The game itself reads no
-   environment; only this shim does. */
+   MUDFANGS_EVENTS_FD; it counts the saves made (below), and it can stop the wall clock (further
+   below). The game itself reads no environment; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <poll.h>
@@ -16,6 +16,8 @@
 static ssize_t (*real_write)(int, const void*, size_t);
 static int (*real_clock_gettime)(clockid_t, struct timespec*);
 static ssize_t (*real_read)(int, void*, size_t);
+static int (*real_rename)(const char*, const char*);
+static unsigned long saves;
 static int (*real_ppoll)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*);
 static int events_fd = -1;
 static unsigned long writes;
@@ -32,6 +34,8 @@ __attribute__((constructor)) static void start(void) {
   memcpy(&real_clock_gettime, &found, sizeof found);
   found = dlsym(RTLD_NEXT, "ppoll");
   memcpy(&real_ppoll, &found, sizeof found);
+  found = dlsym(RTLD_NEXT, "rename");
+  memcpy(&real_rename, &found, sizeof found);
   const char* fd = getenv("MUDFANGS_EVENTS_FD");
   if (fd) events_fd = atoi(fd);
 }
@@ -74,6 +78,30 @@ ssize_t read(int fd, void* data, size_t size) {
     reported = 0;
   }
   return real_read(fd, data, size);
+}
+
+/* A save is complete when its new file is renamed over saved-game; with MUDFANGS_SAVES_FILE
+   their number is written there as the game ends. */
+/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
+int rename(const char* from, const char* to) {
+  if (!real_rename) start();
+  const int result = real_rename(from, to);
+  const size_t length = strlen(to);
+  const char name[] = "/saved-game";
+  if (result == 0 && length >= sizeof name - 1 &&
+      strcmp(to + length - (sizeof name - 1), name) == 0) {
+    ++saves;
+  }
+  return result;
+}
+
+__attribute__((destructor)) static void count_saves(void) {
+  const char* path = getenv("MUDFANGS_SAVES_FILE");
+  if (!path) return;
+  FILE* out = fopen(path, "w");
+  if (!out) return;
+  fprintf(out, "%lu\n", saves);
+  fclose(out);
 }
 
 /* With MUDFANGS_FIXED_TIME (seconds since the epoch) the wall clock stands still there, so the

@@ -202,6 +202,7 @@ struct GameFigures {
   unsigned long fewest_writes = ~0UL;
   unsigned long most_writes = 0;
   long peak_rss = 0;
+  long saves = -1;  // counted by the shim as the game ended; -1 when it could not tell
 };
 
 // In a fresh home, or with HOME and XDG_STATE_HOME in state_home when it is named.
@@ -213,8 +214,10 @@ GameFigures play_recorded_game(const Options& options, const std::string& state_
   if (!std::getline(in, moment)) return figures;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   const auto start = std::chrono::steady_clock::now();
+  const test::TempFolder counts;
+  const std::string saves_file = counts.path() + "/saves";
   std::vector<std::pair<std::string, std::optional<std::string>>> env{
-      {"MUDFANGS_FIXED_TIME", moment}, {"TZ", "UTC"}};
+      {"MUDFANGS_FIXED_TIME", moment}, {"TZ", "UTC"}, {"MUDFANGS_SAVES_FILE", saves_file}};
   if (!state_home.empty()) {
     env.emplace_back("HOME", state_home);
     env.emplace_back("XDG_STATE_HOME", state_home);
@@ -254,6 +257,8 @@ GameFigures play_recorded_game(const Options& options, const std::string& state_
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.won = !waiting && figures.lines == lines.size() && status == 0;
   figures.total_ratio = visible ? 1.0 * bytes / visible : 0;
+  std::ifstream saves(saves_file);
+  if (!(saves >> figures.saves)) figures.saves = -1;
   return figures;
 }
 
@@ -261,6 +266,7 @@ GameFigures play_recorded_game(const Options& options, const std::string& state_
 struct SavingCost {
   double saving = 0;
   double not_saving = 0;
+  long saves = -1;  // in each saving run, when all agree
   bool won = true;
   bool save_left = false;  // a won game leaves no saved game behind
 };
@@ -276,6 +282,7 @@ SavingCost time_saving(const Options& options, int runs) {
       cost.won = cost.won && game.won;
       cost.save_left = cost.save_left || folder.has_save();
       (lock ? not_saving : saving).push_back(game.seconds);
+      if (!lock) cost.saves = i == 0 || cost.saves == game.saves ? game.saves : -1;
     }
   }
   cost.saving = median(saving);
@@ -375,11 +382,18 @@ int run(const Options& options) {
     std::printf("%-52s %5lu to %-3lu %10s\n", "  write calls per line read", game.fewest_writes,
                 game.most_writes, "1");
     std::printf("%-52s %8.2f MiB %10s\n", "  peak RSS, whole game", game.peak_rss / 1024.0, "< 4");
+    std::printf("%-52s %12ld %10s\n", "  saves made (counted: renames over the save)", game.saves,
+                "");
     std::printf("%-52s %6.1f / %.1f ms %s\n", "  saving / not saving (median of 7 each)",
                 saving.saving * 1e3, saving.not_saving * 1e3, saving.won ? "" : "(not all won)");
     if (saving.save_left) std::printf("warning: a won game left its saved game behind\n");
     std::printf("%-52s %12.2f %10s\n", "  saving / not saving", saving.saving / saving.not_saving,
-                "<= 1.5");
+                "<= 1.2");
+    if (saving.saves > 0) {
+      std::printf("%-52s %9.2f ms %10s\n", "  a save in the won game ((saving - not) / saves)",
+                  (saving.saving - saving.not_saving) * 1e3 / static_cast<double>(saving.saves),
+                  "");
+    }
   }
   std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, session above", session_rss / 1024.0, "< 4");
   std::printf("%-52s %8.2f MiB %10s\n",
@@ -392,6 +406,28 @@ int run(const Options& options) {
     std::printf("warning: the million-scene run ended with %s\n",
                 harness::describe_status(*million.status).c_str());
   }
+  std::printf("\n");
+  report_aim("bytes per drawn screen / visible text, session, worst", shown(worst_ratio), "<= 1.3",
+             worst_ratio <= 1.3);
+  report_aim("write calls per line read, session", std::to_string(most_writes), "1",
+             fewest_writes == 1 && most_writes == 1);
+  if (game.played) {
+    report_aim("the recorded game won by the real executable", game.won ? "won" : "not won", "won",
+               game.won);
+    report_aim("bytes / visible text, all screens of the won game", shown(game.total_ratio),
+               "<= 1.3", game.total_ratio <= 1.3);
+    report_aim("bytes / visible text, worst screen of the won game (" + game.worst_screen + ")",
+               shown(game.worst_ratio), "<= 1.3", game.worst_ratio <= 1.3);
+    report_aim("write calls per line read, won game", std::to_string(game.most_writes), "1",
+               game.fewest_writes == 1 && game.most_writes == 1);
+    const double ratio = saving.saving / saving.not_saving;
+    report_aim("won game on the pty at machine speed, saving / not saving (" +
+                   std::to_string(saving.saves) + " saves counted)",
+               shown(ratio), "<= 1.2", ratio <= 1.2 && saving.won);
+  }
+  report_aim("peak RSS of the dynamically linked twin, million piped scenes",
+             shown(million.usage.ru_maxrss / 1024.0) + " MiB", "< 4 MiB",
+             million.usage.ru_maxrss < 4L * 1024 && *million.status == 0);
   return 0;
 }
 

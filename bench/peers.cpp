@@ -1,6 +1,7 @@
 // The game beside the programs a player could run instead, in one run on one machine: a trivial
-// C program that shows a prompt, cat, and the classic text adventure when it is installed
-// (/usr/games/adventure, Debian's bsdgames). Start-up, memory and CPU, on an 80x25 pty and piped.
+// C program that shows a prompt (linked dynamically, and statically as the game is), cat, and the
+// classic text adventure when it is installed (/usr/games/adventure, Debian's bsdgames). Start-up,
+// memory and CPU, on an 80x25 pty and piped.
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,8 +40,10 @@ struct Options {
   std::string game;
   std::string before;  // another build of the game, to set beside it
   std::string trivial;
+  std::string trivial_static;  // the same program linked statically, for the memory
   std::string adventure = "/usr/games/adventure";
-  int start_runs = 101;
+  int start_runs = 41;
+  int start_sets = 3;  // each its own runs of start_runs rounds, all of them held to the aim
   long lines = 1000000;
   long answers = 2000;
   int repeats = 5;
@@ -148,6 +151,16 @@ std::vector<Peer> peers(const Options& options) {
   if (!options.before.empty()) all.push_back(game("the game, before", options.before));
   all.push_back(
       {"trivial C program", {options.trivial}, "Which do you choose? ", "", {}, {}, "", ""});
+  if (!options.trivial_static.empty()) {
+    all.push_back({"trivial C, static",
+                   {options.trivial_static},
+                   "Which do you choose? ",
+                   "",
+                   {},
+                   {},
+                   "",
+                   ""});
+  }
   all.push_back({"cat",
                  {"cat"},
                  "Which do you choose? ",
@@ -192,10 +205,20 @@ int run(const Options& options) {
   figures.reserve(all.size());
   for (const Peer& peer : all) figures.push_back(measure(peer, options));
   // Start-up in turns, one run of each program after the other, so that the machine's load
-  // weighs on all of them alike.
+  // weighs on all of them alike; in sets of rounds, each set's medians held to the aim on their
+  // own. The table shows the medians of all rounds.
   std::vector<std::vector<double>> starts(all.size());
-  for (int run = 0; run < options.start_runs; ++run) {
-    for (std::size_t i = 0; i < all.size(); ++i) starts[i].push_back(start_up(all[i]));
+  std::vector<std::vector<double>> set_medians(all.size());
+  for (int set = 0; set < options.start_sets; ++set) {
+    std::vector<std::vector<double>> this_set(all.size());
+    for (int run = 0; run < options.start_runs; ++run) {
+      for (std::size_t i = 0; i < all.size(); ++i) this_set[i].push_back(start_up(all[i]));
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      starts[i].insert(starts[i].end(), this_set[i].begin(), this_set[i].end());
+      std::sort(this_set[i].begin(), this_set[i].end());
+      set_medians[i].push_back(this_set[i][this_set[i].size() / 2]);
+    }
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
     std::sort(starts[i].begin(), starts[i].end());
@@ -208,13 +231,15 @@ int run(const Options& options) {
     return nullptr;
   };
   const Figures& trivial = *named("trivial C program");
+  const Figures* const trivial_static = named("trivial C, static");
   const Figures& cat = *named("cat");
   const Figures* const classic = named("adventure (bsdgames)");
   const double adventure = classic ? classic->per_line : -1;
   std::printf(
-      "Side by side on an 80x25 pty and piped: start-up median of %d, CPU the least of %d "
-      "runs,\n%ld answers typed, %ld lines piped\n\n",
-      options.start_runs, options.repeats, options.answers, options.lines);
+      "Side by side on an 80x25 pty and piped: start-up median of %d (%d sets of %d rounds), CPU "
+      "the least of %d runs,\n%ld answers typed, %ld lines piped\n\n",
+      options.start_runs * options.start_sets, options.start_sets, options.start_runs,
+      options.repeats, options.answers, options.lines);
   std::printf("%-22s %9s %8s %9s %9s %8s %9s %8s %9s %9s\n", "program", "start ms", "/trivial",
               "pty MiB", "us/answer", "/cat", "us/line", "/advent.", "bytes/ln", "pipe MiB");
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -234,6 +259,27 @@ int run(const Options& options) {
   if (classic == nullptr)
     std::printf("\n(%s is not installed: apt-get install bsdgames adds the classic adventure)\n",
                 options.adventure.c_str());
+  std::printf("\n");
+  // The game is the first program, the trivial one the next after the build before, if any.
+  const std::size_t trivial_index = options.before.empty() ? 1 : 2;
+  std::string ratios;
+  bool every_set = true;
+  for (std::size_t set = 0; set < set_medians[0].size(); ++set) {
+    const double ratio = set_medians[0][set] / set_medians[trivial_index][set];
+    ratios += (set == 0 ? "" : ", ") + shown(ratio);
+    every_set = every_set && ratio <= 1.0;
+  }
+  report_aim("start-up / trivial dynamically linked C program, each set of " +
+                 std::to_string(options.start_runs) + " rounds",
+             ratios, "<= 1.0 in every set", every_set);
+  if (trivial_static != nullptr && trivial_static->session_rss > 0) {
+    const double ratio = static_cast<double>(figures[0].session_rss) /
+                         static_cast<double>(trivial_static->session_rss);
+    report_aim("peak memory of a pty session / trivial static C program",
+               shown(ratio) + " (" + shown(figures[0].session_rss / 1024.0) + " / " +
+                   shown(trivial_static->session_rss / 1024.0) + " MiB)",
+               "<= 1.25", ratio <= 1.25);
+  }
   return 0;
 }
 
@@ -246,6 +292,8 @@ int main(int argc, char** argv) {
     if (name == "--game") options.game = value;
     if (name == "--before") options.before = value;
     if (name == "--trivial") options.trivial = value;
+    if (name == "--trivial-static") options.trivial_static = value;
+    if (name == "--start-sets") options.start_sets = std::atoi(value);
     if (name == "--adventure") options.adventure = value;
     if (name == "--start-runs") options.start_runs = std::atoi(value);
     if (name == "--lines") options.lines = std::atol(value);
@@ -253,12 +301,12 @@ int main(int argc, char** argv) {
     if (name == "--repeats") options.repeats = std::atoi(value);
   });
   if (options.game.empty() || options.trivial.empty() || options.start_runs < 1 ||
-      options.lines < 100 || options.answers < 1 || options.repeats < 1) {
-    std::fprintf(
-        stderr,
-        "usage: %s --game PATH --trivial PATH [--before PATH] [--adventure PATH] [--start-runs N] "
-        "[--lines N] [--answers N] [--repeats N]\n",
-        argv[0]);
+      options.start_sets < 1 || options.lines < 100 || options.answers < 1 || options.repeats < 1) {
+    std::fprintf(stderr,
+                 "usage: %s --game PATH --trivial PATH [--trivial-static PATH] [--before PATH] "
+                 "[--adventure PATH] [--start-runs N] [--start-sets N] [--lines N] [--answers N] "
+                 "[--repeats N]\n",
+                 argv[0]);
     return 2;
   }
   return mudfangs::bench::run_tool("mudfangs_peers", [&] { return mudfangs::bench::run(options); });

@@ -9,6 +9,7 @@
 #include "console/ansi_encoder.hpp"
 #include "console/console.hpp"
 #include "game/scene.hpp"
+#include "platform/clock.hpp"
 #include "scripted.hpp"
 
 namespace mudfangs::bench {
@@ -49,7 +50,7 @@ class Rig {
   ReplayKeyboard replay_;
   CycleRandom cycle_;
   CountedRandom counted_;
-  ClockRandom clock_;
+  ClockRandom clock_{seconds_since_midnight};
   int null_fd_ = -1;
   std::unique_ptr<ByteSink> sink_;
   std::unique_ptr<AnsiEncoder> encoder_;

@@ -7,6 +7,7 @@
 
 #include "alloc_count.hpp"
 #include "pieces.hpp"
+#include "platform/clock.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -37,7 +38,7 @@ void run_piece(benchmark::State& bench_state, const Piece& piece, Display displa
 
 // The game's own reseed, run each time the title is reached.
 void clock_reseed(benchmark::State& bench_state) {
-  ClockRandom random;
+  ClockRandom random(seconds_since_midnight);
   for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     random.seed_random();
     benchmark::DoNotOptimize(random.random_unit());

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace mudfangs::bench {
@@ -23,6 +24,22 @@ int run_tool(const char* tool, Body body) {
     std::fprintf(stderr, "%s: %s\n", tool, error.what());
     return 1;
   }
+}
+
+// One aim beside its figure, on a line of its own that scripts/bench gathers into its closing
+// list: "aim met    | what: figure (aim: ...)", or MISSED.
+inline bool report_aim(const std::string& what, const std::string& figure, const std::string& aim,
+                       bool met) {
+  std::printf("aim %-6s | %s: %s (aim: %s)\n", met ? "met" : "MISSED", what.c_str(), figure.c_str(),
+              aim.c_str());
+  return met;
+}
+
+// A figure as the aims show it, with `decimals` places.
+inline std::string shown(double value, int decimals = 2) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
 }  // namespace mudfangs::bench

@@ -55,7 +55,9 @@ void AnsiEncoder::redraw(const Screen& screen) {
 }
 
 void AnsiEncoder::flush(const Screen& screen) {
-  if (drawing_) move_to(screen.row(), screen.col());
+  if (drawing_ && (screen.row() != term_row_ || screen.col() != term_col_)) {
+    move_to(screen.row(), screen.col());
+  }
   send();
 }
 
@@ -120,7 +122,7 @@ void AnsiEncoder::on_clear(std::uint8_t) {
 
 void AnsiEncoder::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
   if (paused_) return;
-  move_to(row, col);
+  if (row != term_row_ || col != term_col_) move_to(row, col);  // most runs follow the last
   use_colour(colour);
   append(text);
   const int end = col + static_cast<int>(text.size());

@@ -9,6 +9,7 @@ namespace mudfangs {
 Console::Console(Keyboard& keyboard, RandomSource& random, ScreenListener* display)
     : keyboard_(keyboard), random_(random) {
   screen_.set_listener(display);
+  line_.reserve(longest_line);
 }
 
 void Console::print_line(std::string_view text) {
@@ -54,8 +55,9 @@ void Console::print_blank_lines(int count) {
   for (int i = 0; i < count; ++i) print_line("");
 }
 
-std::string Console::read_line() {
-  std::string line;
+std::string_view Console::read_line() {
+  std::string& line = line_;
+  line.clear();
   for (;;) {
     const Key key = keyboard_.next_key();
     switch (key.kind) {

@@ -67,13 +67,15 @@ class Console {
   void set_wait_work(WaitWork* work) { keyboard_.set_wait_work(work); }
 
  private:
-  std::string read_line();
+  // The line typed, in a buffer kept from line to line.
+  std::string_view read_line();
   template <typename Parse>
   auto read_value(std::string_view prompt, PromptEnd end, Parse parse);
 
   Keyboard& keyboard_;
   RandomSource& random_;
   Screen screen_;
+  std::string line_;
 };
 
 // The largest whole number not greater than value.

@@ -38,7 +38,7 @@ class KeyReader {
   }
 
  private:
-  std::array<char, 4096> buffer_{};
+  std::array<char, 4096> buffer_;  // only what fill() wrote is read, so it needs no zeroing
   std::size_t length_ = 0;
   std::size_t at_ = 0;
   bool ended_ = false;

@@ -1,14 +1,23 @@
 #include "console/line_follower.hpp"
 
-#include <string>
+#include <algorithm>
+#include <cstring>
 
 namespace mudfangs {
+namespace {
+
+constexpr std::string_view blank_row(
+    "                                                                                ");
+static_assert(blank_row.size() == screen_cols);
+
+}  // namespace
 
 void LineFollower::begin_reading() {
   if (reading_ || screen_ == nullptr) return;
   reading_ = true;
   typed_row_ = screen_->row();
   typed_col_ = screen_->col();
+  typed_length_ = 0;
 }
 
 void LineFollower::finish() {
@@ -27,8 +36,7 @@ void LineFollower::end_line(LineSink::Break kind) {
 
 void LineFollower::spaces(int count, std::uint8_t colour) {
   if (count <= 0) return;
-  const std::string blank(static_cast<std::size_t>(count), ' ');
-  sink_.on_run(colour, blank, LineSink::Run::shown);
+  sink_.on_run(colour, blank_row.substr(0, static_cast<std::size_t>(count)), LineSink::Run::shown);
 }
 
 void LineFollower::go_to(int row, int col, std::uint8_t colour) {
@@ -53,8 +61,19 @@ void LineFollower::on_clear(std::uint8_t) {
 }
 
 void LineFollower::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
-  if (reading_) return;  // the echo of a key: the terminal showed it, or the line end will
-  go_to(row, col, colour);
+  if (reading_) {
+    // The echo of a key: the terminal showed it, or the line end will.
+    const int offset = typed_offset(row, col);
+    if (!echo_ || offset < 0) return;
+    const auto at = static_cast<std::size_t>(offset);
+    if (at + text.size() > typed_.size()) return;  // past any line the console lets be typed
+    std::memcpy(typed_.data() + at, text.data(), text.size());
+    typed_length_ = std::max(typed_length_, at + text.size());
+    typed_colour_ = colour;
+    return;
+  }
+  // Most runs go on where the last one ended.
+  if (!follows(row, col)) go_to(row, col, colour);
   sink_.on_run(colour, text, LineSink::Run::shown);
   started_ = true;
   line_open_ = true;
@@ -77,7 +96,9 @@ void LineFollower::on_line_end() {
     line_open_ = false;
     started_ = true;
   } else {
-    if (screen_ != nullptr) go_to(screen_->row(), screen_->col(), screen_->colour());
+    if (screen_ != nullptr && !follows(screen_->row(), screen_->col())) {
+      go_to(screen_->row(), screen_->col(), screen_->colour());
+    }
     started_ = true;
     end_line();
   }
@@ -87,25 +108,12 @@ void LineFollower::on_line_end() {
 
 void LineFollower::echo_typed() {
   if (!echo_ || screen_ == nullptr) return;
-  int row = typed_row_ < 1 ? 1 : typed_row_;
-  int col = typed_row_ < 1 ? 1 : typed_col_;
-  std::string run;
-  std::uint8_t run_colour = 0;
-  const auto send = [&] {
-    if (!run.empty()) sink_.on_run(run_colour, run, LineSink::Run::typed);
-    run.clear();
-  };
-  while (row < screen_->row() || (row == screen_->row() && col < screen_->col())) {
-    const Cell cell = screen_->at(row, col);
-    if (!run.empty() && cell.colour != run_colour) send();
-    run_colour = cell.colour;
-    run += cell.ch;
-    if (++col > screen_cols) {
-      col = 1;
-      ++row;
-    }
+  const int end =
+      std::min(typed_offset(screen_->row(), screen_->col()), static_cast<int>(typed_length_));
+  if (end > 0) {
+    sink_.on_run(typed_colour_, std::string_view(typed_.data(), static_cast<std::size_t>(end)),
+                 LineSink::Run::typed);
   }
-  send();
 }
 
 }  // namespace mudfangs

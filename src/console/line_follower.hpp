@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,14 +43,23 @@ class LineFollower final : public ScreenListener {
   void on_text(int row, int col, std::uint8_t colour, std::string_view text) override;
   void on_scroll() override;
   void on_line_end() override;
+  bool needs_cells() const override { return false; }
 
  private:
   // Starts the output where the model writes next: on the same line, or on a new one.
   void go_to(int row, int col, std::uint8_t colour);
+  // The output stands where the model writes next: go_to would send nothing.
+  bool follows(int row, int col) const {
+    return row == row_ && col == col_ && (line_open_ || col == 1);
+  }
   void end_line(LineSink::Break kind = LineSink::Break::line);
   void spaces(int count, std::uint8_t colour);
   // What the model shows of the line being typed, from where its first key went to the cursor.
   void echo_typed();
+  // How far the cell at row and col lies past where the line's first key went.
+  int typed_offset(int row, int col) const {
+    return (row - typed_row_) * screen_cols + (col - typed_col_);
+  }
 
   LineSink& sink_;
   const Screen* screen_ = nullptr;
@@ -60,6 +71,11 @@ class LineFollower final : public ScreenListener {
   bool reading_ = false;  // keys of a line are being handed out; what the model writes is echo
   int typed_row_ = 1;     // where that line's first key went, moved up by each scroll since
   int typed_col_ = 1;
+  // The echo the model was told of since then, kept as its cells would hold it: a key's character
+  // at the cursor, a Backspace's blank one cell back.
+  std::array<char, std::size_t{screen_rows} * screen_cols> typed_{};
+  std::size_t typed_length_ = 0;
+  std::uint8_t typed_colour_ = 0;
 };
 
 }  // namespace mudfangs

@@ -1,12 +1,10 @@
 #include "console/line_values.hpp"
 
-#include <cerrno>
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace mudfangs {
 namespace {
@@ -26,6 +24,145 @@ std::size_t skip_blanks(std::string_view line, std::size_t at) {
 std::size_t skip_digits(std::string_view line, std::size_t at) {
   while (at < line.size() && is_digit(line[at])) ++at;
   return at;
+}
+
+// 10 to the power, exactly up to 1e22 and to a few units in the last place beyond.
+double power_of_ten(int exponent) {
+  constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int largest = 22;
+  double value = 1;
+  for (; exponent > largest; exponent -= largest) value *= exact[largest];
+  return value * exact[exponent];
+}
+
+// Digits scaled in the wider type, which keeps every one of them, so only its last rounding to a
+// double is left. For long numbers and large powers, which no answer the game asks for needs.
+[[gnu::cold, gnu::noinline]] double wide_value(std::uint64_t digits, long scale) {
+  long double wide = static_cast<long double>(digits);
+  const long double ten = 10;
+  for (long step = scale; step > 0; --step) wide *= ten;
+  for (long step = scale; step < 0; ++step) wide /= ten;
+  return static_cast<double>(wide);
+}
+
+// The value of a number already checked: sign, digits, an optional point and exponent. The
+// first 19 significant digits count, as an exact whole number scaled by a power of ten. Too
+// large is infinite, too small zero.
+double number_value(std::string_view number) {
+  const bool negative = number.front() == '-';
+  if (negative || number.front() == '+') number.remove_prefix(1);
+  std::uint64_t digits = 0;
+  int kept = 0;
+  long scale = 0;  // the power of ten the digits are to be scaled by
+  bool after_point = false;
+  std::size_t at = 0;
+  for (; at < number.size() && number[at] != 'e' && number[at] != 'E'; ++at) {
+    const char ch = number[at];
+    if (ch == '.') {
+      after_point = true;
+      continue;
+    }
+    if (kept < 19) {
+      if (digits != 0 || ch != '0') ++kept;
+      digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+      if (after_point) --scale;
+    } else if (!after_point) {
+      ++scale;  // a digit past the kept ones, before the point
+    }
+  }
+  if (at < number.size()) {
+    std::string_view exponent = number.substr(at + 1);
+    const bool down = exponent.front() == '-';
+    if (down || exponent.front() == '+') exponent.remove_prefix(1);
+    long value = 0;
+    for (const char ch : exponent) value = std::min(value * 10 + (ch - '0'), 100000L);
+    scale += down ? -value : value;
+  }
+  double value = 0;
+  if (digits == 0 || scale < -400) {
+    value = 0;
+  } else if (scale > 400) {
+    value = HUGE_VAL;
+  } else if (digits <= std::uint64_t{1} << 53 && scale >= -22 && scale <= 22) {
+    // Both exact in a double, so one multiplication or division rounds correctly.
+    const auto whole = static_cast<double>(digits);
+    value = scale >= 0 ? whole * power_of_ten(static_cast<int>(scale))
+                       : whole / power_of_ten(static_cast<int>(-scale));
+  } else {
+    value = wide_value(digits, scale);
+  }
+  return negative ? -value : value;
+}
+
+// Never shown by the game, for fractions and huge values: seven significant digits as "%.7g"
+// writes them (trailing zeros dropped, an exponent of at least two digits outside 1e-4 to 1e7).
+// Kept small rather than fast, as nothing the game shows comes here.
+[[gnu::cold, gnu::noinline]] void append_seven_digits(std::string& text, double magnitude) {
+  if (std::isnan(magnitude)) {
+    text += "nan";
+    return;
+  }
+  if (std::isinf(magnitude)) {
+    text += "inf";
+    return;
+  }
+  // The power of ten of the first digit, found by steps: a rough guess the digits below correct.
+  int exponent = 0;
+  double at = magnitude;
+  while (at >= 10) {
+    at /= 10;
+    ++exponent;
+  }
+  while (at < 1) {
+    at *= 10;
+    --exponent;
+  }
+  const auto scaled = [&] {
+    const int shift = 6 - exponent;
+    const double digits = shift >= 0 ? magnitude * power_of_ten(std::min(shift, 300)) *
+                                           power_of_ten(std::max(shift - 300, 0))
+                                     : magnitude / power_of_ten(-shift);
+    return static_cast<std::uint64_t>(std::nearbyint(digits));  // a tie to even, as printf
+  };
+  std::uint64_t digits = scaled();
+  if (digits >= 10000000) {
+    ++exponent;
+    digits = scaled();
+  } else if (digits < 1000000) {
+    --exponent;
+    digits = scaled();
+  }
+  char figures[8];
+  std::to_chars(figures, figures + 7, digits);  // exactly seven
+  int used = 7;
+  while (used > 1 && figures[used - 1] == '0') --used;
+  if (exponent >= -4 && exponent < 7) {
+    if (exponent >= 0) {
+      const int whole = exponent + 1;
+      text.append(figures, static_cast<std::size_t>(whole));
+      if (used > whole) {
+        text += '.';
+        text.append(figures + whole, static_cast<std::size_t>(used - whole));
+      }
+    } else {
+      text += "0.";
+      text.append(static_cast<std::size_t>(-exponent - 1), '0');
+      text.append(figures, static_cast<std::size_t>(used));
+    }
+    return;
+  }
+  text += figures[0];
+  if (used > 1) {
+    text += '.';
+    text.append(figures + 1, static_cast<std::size_t>(used - 1));
+  }
+  text += exponent < 0 ? "e-" : "e+";
+  const int shown = exponent < 0 ? -exponent : exponent;
+  if (shown < 10) text += '0';
+  char power[8];
+  text.append(power, std::to_chars(power, power + sizeof power, shown).ptr);
 }
 
 }  // namespace
@@ -68,11 +205,7 @@ std::optional<float> parse_number(std::string_view line) {
   }
   if (skip_blanks(line, end) != line.size()) return std::nullopt;
 
-  // strtod sees only the checked characters; the copy also gives it the terminator it needs.
-  const std::string number(line.substr(start, end - start));
-  errno = 0;
-  const double value = std::strtod(number.c_str(), nullptr);
-  if (errno == ERANGE && std::fabs(value) > 1.0) return std::nullopt;
+  const double value = number_value(line.substr(start, end - start));
   if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return std::nullopt;
   return static_cast<float>(value);
 }
@@ -80,18 +213,15 @@ std::optional<float> parse_number(std::string_view line) {
 std::string format_number(double value) {
   std::string text(1, value < 0 ? '-' : ' ');
   const double magnitude = std::fabs(value);
-  char digits[64];
   if (magnitude == std::floor(magnitude) && magnitude < 1e15) {
     // Whole numbers are all the game shows: the digits of the integer, as "%.0f" would print.
+    char digits[24];
     const auto end =
-        std::to_chars(digits, digits + sizeof digits - 1, static_cast<std::uint64_t>(magnitude))
-            .ptr;
-    *end = '\0';
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr;
+    text.append(digits, end);
   } else {
-    // Never shown by the game: a plain seven-digit form for fractions and huge values.
-    std::snprintf(digits, sizeof digits, "%.7g", magnitude);
+    append_seven_digits(text, magnitude);
   }
-  text += digits;
   text += ' ';
   return text;
 }

@@ -21,19 +21,31 @@ constexpr double unit_from_bits(std::uint32_t bits) {
 }
 
 // The game's own source, seeded from the time of day, or from a fixed seed that replays a game.
+// The seed is taken at the call and the engine seeded from it at the first draw after, so that a
+// screen shown before any draw (the title) waits for neither.
 class ClockRandom final : public RandomSource {
  public:
-  explicit ClockRandom(std::optional<std::uint32_t> fixed_seed = std::nullopt)
-      : fixed_seed_(fixed_seed) {}
-  double random_unit() override { return unit_from_bits(static_cast<std::uint32_t>(engine_())); }
+  // The time of day, in seconds since midnight with their fraction: each platform's clock.
+  using TimeOfDay = double (*)();
+  explicit ClockRandom(TimeOfDay time_of_day,
+                       std::optional<std::uint32_t> fixed_seed = std::nullopt)
+      : time_of_day_(time_of_day), fixed_seed_(fixed_seed) {}
+  // Replays the game of a fixed seed; no clock is read.
+  explicit ClockRandom(std::uint32_t fixed_seed) : fixed_seed_(fixed_seed) {}
+  double random_unit() override {
+    if (pending_seed_) {
+      engine_.seed(*pending_seed_);
+      pending_seed_.reset();
+    }
+    return unit_from_bits(static_cast<std::uint32_t>(engine_()));
+  }
   void seed_random() override;
 
  private:
+  TimeOfDay time_of_day_ = nullptr;
   std::optional<std::uint32_t> fixed_seed_;
+  std::optional<std::uint32_t> pending_seed_;
   std::mt19937 engine_;
 };
-
-// Seconds since local midnight, with their fraction.
-double seconds_since_midnight();
 
 }  // namespace mudfangs

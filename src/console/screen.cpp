@@ -1,9 +1,69 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace mudfangs {
+namespace {
+
+// Only printable ASCII reaches the screen, so the model and a real terminal always agree. A run
+// is checked sixteen or eight bytes at a time first (the last ones overlapping those before),
+// since the game's own text always passes.
+using Chunk = unsigned char __attribute__((vector_size(16)));
+
+template <typename Block>
+Block load(const char* at) {
+  Block block;
+  std::memcpy(&block, at, sizeof block);
+  return block;
+}
+
+// A byte is out when it is below ' ' or above '~'.
+Chunk outside(Chunk chunk) {
+  return static_cast<Chunk>(static_cast<Chunk>(chunk - ' ') > '~' - ' ');
+}
+
+// Eight bytes at once: a byte is out when its high bit is set, or when taking ' ' from it borrows
+// or adding 1 to it reaches DEL (the lowest such byte is always caught, and one is enough).
+std::uint64_t outside(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  return (word | (word - ones * ' ') | (word + ones)) & (ones * 0x80);
+}
+
+bool printable(std::string_view text) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  if (size >= sizeof(Chunk)) {
+    Chunk found{};
+    for (std::size_t at = 0; at + sizeof(Chunk) < size; at += sizeof(Chunk)) {
+      found |= outside(load<Chunk>(data + at));
+    }
+    found |= outside(load<Chunk>(data + size - sizeof(Chunk)));
+    const auto halves = load<std::array<std::uint64_t, 2>>(reinterpret_cast<const char*>(&found));
+    return (halves[0] | halves[1]) == 0;
+  }
+  if (size >= sizeof(std::uint64_t)) {
+    return (outside(load<std::uint64_t>(data)) |
+            outside(load<std::uint64_t>(data + size - sizeof(std::uint64_t)))) == 0;
+  }
+  bool found = false;
+  for (std::size_t at = 0; at < size; ++at) found |= data[at] < ' ' || data[at] > '~';
+  return !found;
+}
+
+void copy_printable(char* to, std::string_view text) {
+  if (printable(text)) {
+    std::memcpy(to, text.data(), text.size());
+    return;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    to[i] = ch >= ' ' && ch <= '~' ? ch : '?';
+  }
+}
+
+}  // namespace
 
 void Screen::fill_rows(int first, int count, std::uint8_t colour) {
   if (count <= 0) return;
@@ -14,7 +74,7 @@ void Screen::fill_rows(int first, int count, std::uint8_t colour) {
 }
 
 void Screen::clear() {
-  fill_rows(1, colour_ == blank_colour_ ? used_rows_ : screen_rows, colour_);
+  if (cells_kept_) fill_rows(1, colour_ == blank_colour_ ? used_rows_ : screen_rows, colour_);
   used_rows_ = 0;
   blank_colour_ = colour_;
   row_ = 1;
@@ -32,7 +92,15 @@ void Screen::move(int row, int col) {
 }
 
 void Screen::put(char ch) {
-  write(std::string_view(&ch, 1));
+  // One key's echo at a time: the run of one cell without the loop over rows.
+  if (ch < ' ' || ch > '~') ch = '?';
+  if (cells_kept_) {
+    chars_[index(row_, col_)] = ch;
+    colours_[index(row_, col_)] = colour_;
+    use_row(row_);
+  }
+  if (listener_) listener_->on_text(row_, col_, colour_, std::string_view(&ch, 1));
+  if (++col_ > screen_cols) next_row();
 }
 
 void Screen::write(std::string_view text) {
@@ -40,16 +108,18 @@ void Screen::write(std::string_view text) {
     // The part that fits on the cursor's row, told to the listener as one run.
     const std::size_t length =
         std::min(screen_cols - (static_cast<std::size_t>(col_) - 1), text.size());
-    const std::size_t start = index(row_, col_);
-    char* const chars = &chars_[start];
-    for (std::size_t i = 0; i < length; ++i) {
-      // Only printable ASCII reaches the screen, so the model and a real terminal always agree.
-      const char ch = text[i];
-      chars[i] = ch >= ' ' && ch <= '~' ? ch : '?';
+    std::string_view run = text.substr(0, length);
+    if (cells_kept_) {
+      const std::size_t start = index(row_, col_);
+      copy_printable(&chars_[start], run);
+      std::memset(&colours_[start], colour_, length);
+      use_row(row_);
+      run = std::string_view(&chars_[start], length);
+    } else if (!printable(run)) {
+      copy_printable(scratch_.data(), run);
+      run = std::string_view(scratch_.data(), length);
     }
-    std::memset(&colours_[start], colour_, length);
-    use_row(row_);
-    if (listener_) listener_->on_text(row_, col_, colour_, std::string_view(chars, length));
+    if (listener_) listener_->on_text(row_, col_, colour_, run);
     text.remove_prefix(length);
     col_ += static_cast<int>(length);
     if (col_ > screen_cols) next_row();
@@ -67,6 +137,12 @@ void Screen::next_row() {
     ++row_;
     return;
   }
+  row_ = text_rows;
+  if (cells_kept_) scroll_cells();
+  if (listener_) listener_->on_scroll();
+}
+
+void Screen::scroll_cells() {
   constexpr std::size_t moved = std::size_t{screen_cols} * (text_rows - 1);
   std::memmove(&chars_[index(1, 1)], &chars_[index(2, 1)], moved);
   std::memmove(&colours_[index(1, 1)], &colours_[index(2, 1)], moved);
@@ -75,8 +151,6 @@ void Screen::next_row() {
   if (used_rows_ < screen_rows) {
     used_rows_ = colour_ == blank_colour_ ? std::max(used_rows_ - 1, 0) : text_rows;
   }
-  row_ = text_rows;
-  if (listener_) listener_->on_scroll();
 }
 
 void Screen::erase_back() {
@@ -88,9 +162,11 @@ void Screen::erase_back() {
   } else {
     return;
   }
-  chars_[index(row_, col_)] = ' ';
-  colours_[index(row_, col_)] = colour_;
-  use_row(row_);
+  if (cells_kept_) {
+    chars_[index(row_, col_)] = ' ';
+    colours_[index(row_, col_)] = colour_;
+    use_row(row_);
+  }
   if (listener_) listener_->on_text(row_, col_, colour_, " ");
 }
 

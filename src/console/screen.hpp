@@ -27,13 +27,19 @@ class ScreenListener {
   virtual void on_scroll() = 0;
   // The line was ended on purpose (a printed line, an Enter) rather than wrapped at column 80.
   virtual void on_line_end() {}
+  // False for a listener that never looks back at the cells (a stream of lines): the model then
+  // keeps only the cursor and the colour, and its cells stay blank.
+  virtual bool needs_cells() const { return true; }
 };
 
 // The 25 by 80 text screen: cells, cursor and current colour. Rows and columns count from 1.
 class Screen {
  public:
   Screen() { fill_rows(1, screen_rows, colour_); }
-  void set_listener(ScreenListener* listener) { listener_ = listener; }
+  void set_listener(ScreenListener* listener) {
+    listener_ = listener;
+    cells_kept_ = listener == nullptr || listener->needs_cells();
+  }
 
   void clear();
   void set_color(int colour);
@@ -44,6 +50,8 @@ class Screen {
   // Steps the cursor back one cell, across a row break if need be, and blanks that cell.
   void erase_back();
 
+  // The cells, the text and the last used row are the model's only while its listener needs the
+  // cells (or it has none); otherwise they stay blank.
   Cell at(int row, int col) const {
     return Cell{chars_[index(row, col)], colours_[index(row, col)]};
   }
@@ -62,6 +70,8 @@ class Screen {
   void fill_rows(int first, int count, std::uint8_t colour);
   void use_row(int row) { used_rows_ = row > used_rows_ ? row : used_rows_; }
   void next_row();
+  // Rows 1 to 24 up one, the fresh row 24 blank.
+  void scroll_cells();
 
   // Characters and colours apart, so that a run is copied and a clear filled by plain byte
   // copies and fills, and the listener is handed the run straight from the model.
@@ -76,6 +86,9 @@ class Screen {
   int col_ = 1;
   std::uint8_t colour_ = 7;
   ScreenListener* listener_ = nullptr;
+  bool cells_kept_ = true;
+  // A run with a byte that is not printable ASCII, made printable, when no cells are kept.
+  std::array<char, screen_cols> scratch_{};
 };
 
 }  // namespace mudfangs

@@ -60,6 +60,8 @@ class Browser final : public Keyboard, private ByteSink, private LineSink, priva
     encoder_.on_line_end();
     follower_.on_line_end();
   }
+  // xterm.js keeps the screen view's cells, and the encoder never redraws from the model's.
+  bool needs_cells() const override { return false; }
 
   const Screen* screen_ = nullptr;
   AnsiEncoder encoder_{*this};

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace mudfangs {
 namespace {
@@ -89,12 +89,18 @@ ssize_t read_once(int fd, char* buffer, std::size_t size, const sigset_t& mask) 
 }
 
 int report(const IoFailure& failure) noexcept {
+  // Pieced together in place, cut short rather than overrun; the line end always fits.
   char line[256];
-  const int length = std::snprintf(line, sizeof line, "mudfangs: cannot %s: %s\n", failure.what,
-                                   std::strerror(failure.error));
-  if (length > 0) {
-    write_all(STDERR_FILENO, {line, std::min(static_cast<std::size_t>(length), sizeof line - 1)});
+  std::size_t length = 0;
+  for (const std::string_view part :
+       {std::string_view("mudfangs: cannot "), std::string_view(failure.what),
+        std::string_view(": "), std::string_view(std::strerror(failure.error))}) {
+    const std::size_t taken = std::min(part.size(), sizeof line - 1 - length);
+    std::memcpy(line + length, part.data(), taken);
+    length += taken;
   }
+  line[length++] = '\n';
+  write_all(STDERR_FILENO, {line, length});
   return failure_status;
 }
 

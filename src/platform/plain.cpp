@@ -3,16 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/input_pending.hpp"
 
 namespace mudfangs {
-namespace {
-
-// Bounds the buffer however much input is piped in between two reads.
-constexpr std::size_t send_at = 1 << 13;
-
-}  // namespace
 
 PlainLines::PlainLines(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
 
@@ -31,13 +26,24 @@ void PlainLines::finish() {
   write_out();
 }
 
+void PlainLines::append(std::string_view text) {
+  if (used_ + text.size() > out_.size()) write_out();
+  if (text.size() > out_.size()) {
+    if (!output_failed_ && !write_all(out_fd_, text)) write_out_failed();
+    return;
+  }
+  std::memcpy(out_.data() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
 void PlainLines::on_run(std::uint8_t, std::string_view text, Run) {
-  out_ += text;  // the colour is dropped
-  if (out_.size() > send_at) write_out();
+  append(text);  // the colour is dropped
+  if (used_ > send_at) write_out();
 }
 
 void PlainLines::on_break(Break) {
-  out_ += '\n';
+  if (used_ == out_.size()) write_out();
+  out_[used_++] = '\n';
 }
 
 Key PlainLines::next_key() {
@@ -56,11 +62,15 @@ std::size_t PlainLines::fill(char* buffer, std::size_t size) {
 }
 
 void PlainLines::write_out() {
-  if (!output_failed_ && !write_all(out_fd_, out_)) {
-    output_failed_ = true;
-    if (!failure_) failure_ = IoFailure{"write standard output", errno};
+  if (!output_failed_ && used_ > 0 && !write_all(out_fd_, std::string_view(out_.data(), used_))) {
+    write_out_failed();
   }
-  out_.clear();
+  used_ = 0;
+}
+
+void PlainLines::write_out_failed() {
+  output_failed_ = true;
+  if (!failure_) failure_ = IoFailure{"write standard output", errno};
 }
 
 }  // namespace mudfangs

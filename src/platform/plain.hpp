@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "console/key_reader.hpp"
@@ -42,11 +42,17 @@ class PlainLines final : public Keyboard, private LineSink {
   // Bytes read into the key reader's buffer, 0 once the input has ended or failed.
   std::size_t fill(char* buffer, std::size_t size);
   void write_out();
+  void write_out_failed();
+  void append(std::string_view text);
 
   int in_fd_;
   int out_fd_;
   LineFollower follower_{*this};
-  std::string out_;
+  // Written out once it passes send_at however much input is piped in between two reads; the
+  // room beyond it takes any single run.
+  static constexpr std::size_t send_at = 1 << 13;
+  std::array<char, send_at + 512> out_;
+  std::size_t used_ = 0;
   bool output_failed_ = false;
   std::optional<IoFailure> failure_;
   KeyReader keys_;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -349,10 +349,20 @@ termios raw_modes(termios modes) {
 }  // namespace
 
 std::string size_message(int cols, int rows) {
-  char first[128];
-  std::snprintf(first, sizeof first,
-                "The game needs at least %d columns by %d rows; this window has %d by %d.",
-                screen_cols, screen_rows, cols, rows);
+  std::string first;
+  const auto number = [&first](int value) {
+    char digits[16];
+    first.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  first += "The game needs at least ";
+  number(screen_cols);
+  first += " columns by ";
+  number(screen_rows);
+  first += " rows; this window has ";
+  number(cols);
+  first += " by ";
+  number(rows);
+  first += '.';
   const std::string_view paragraphs[] = {first, "Please make it larger."};
   const auto width = static_cast<std::size_t>(std::max(cols, 1));
   std::string out;
@@ -564,20 +574,31 @@ bool Terminal::catch_up(bool resumed, bool resized) {
 }
 
 void Terminal::prepare_restore() {
-  const int next = g_hand_back.index ^ 1;
-  char* text = g_hand_back.text[next];
-  constexpr auto capacity = static_cast<int>(HandBack::capacity);
-  int length = 0;
-  if (!encoder_.drawing()) {
-    // Only the size message is out, and the cursor already stands on a fresh line below it;
-    // moving it, or resetting the scroll region (which homes it), would send it to the top.
-    length = std::snprintf(text, HandBack::capacity, "\x1b[0m");
-  } else {
-    int row = screen_ ? std::max(screen_->last_used_row() + 1, screen_->row()) : 1;
+  // The row the cursor goes to, or 0 while only the size message is out: the cursor already
+  // stands on a fresh line below it, and moving it, or resetting the scroll region (which homes
+  // it), would send it to the top.
+  int row = 0;
+  if (encoder_.drawing()) {
+    row = screen_ ? std::max(screen_->last_used_row() + 1, screen_->row()) : 1;
     row = std::min(row, screen_rows);
-    length = std::snprintf(text, HandBack::capacity, "\x1b[0m\x1b[r\x1b[?25h\x1b[%d;1H", row);
   }
-  g_hand_back.length[next] = std::clamp(length, 0, capacity - 1);
+  if (row == restore_row_) return;  // the text in force says this already
+  restore_row_ = row;
+  constexpr std::string_view modes_back = "\x1b[0m";
+  constexpr std::string_view screen_back = "\x1b[0m\x1b[r\x1b[?25h\x1b[";
+  constexpr std::string_view row_end = ";1H";
+  static_assert(screen_back.size() + 2 + row_end.size() <= HandBack::capacity);
+  const int next = g_hand_back.index ^ 1;
+  char* const text = g_hand_back.text[next];
+  char* end = text;
+  if (row == 0) {
+    end = std::copy(modes_back.begin(), modes_back.end(), end);
+  } else {
+    end = std::copy(screen_back.begin(), screen_back.end(), end);
+    end = std::to_chars(end, text + HandBack::capacity, row).ptr;
+    end = std::copy(row_end.begin(), row_end.end(), end);
+  }
+  g_hand_back.length[next] = static_cast<std::sig_atomic_t>(end - text);
   // The new text is whole before a handler can be sent to it.
   signal_fence();
   g_hand_back.index = next;

@@ -74,6 +74,8 @@ class Terminal final : public Keyboard, private ByteSink {
   // One read of the input, at once where it is read without blocking: the count, or -1 with
   // EINTR or EAGAIN for nothing yet, or with the error.
   std::ptrdiff_t read_input(char* buffer, std::size_t size);
+  // Builds the restore text into the hand-back's spare slot and puts it in force, when what it
+  // must say changed since the last one.
   void prepare_restore();
 
   int in_fd_;
@@ -89,6 +91,7 @@ class Terminal final : public Keyboard, private ByteSink {
   // the wait, resizes and resumes are held back, so none can slip in between a look at the flags
   // and the wait.
   sigset_t wait_mask_{};
+  int restore_row_ = -1;  // the row of the restore text in force (0: the size message), or -1
   bool output_failed_ = false;
   std::optional<IoFailure> failure_;
 };

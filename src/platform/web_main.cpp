@@ -10,6 +10,7 @@
 #include "menus/continue_game.hpp"
 #include "menus/new_game.hpp"
 #include "platform/browser.hpp"
+#include "platform/clock.hpp"
 #include "save/saved_game.hpp"
 
 // NOLINTBEGIN: the body is JavaScript
@@ -51,7 +52,7 @@ int main() {
   LocalStorageStore store;
   for (;;) {
     Browser browser;
-    ClockRandom random(page_seed());
+    ClockRandom random(seconds_since_midnight, page_seed());
     Console console(browser, random, &browser.display());
     browser.start(console.screen());
     std::string reason;

@@ -6,6 +6,7 @@
 
 #include "game/scene.hpp"
 #include "menus/continue_game.hpp"
+#include "platform/clock.hpp"
 #include "platform/options.hpp"
 #include "platform/plain.hpp"
 #include "save/saved_game.hpp"
@@ -57,7 +58,7 @@ int start(int argc, char** argv, System& system) {
     case Options::Action::play:
       break;
   }
-  ClockRandom random(options.seed);
+  ClockRandom random(seconds_since_midnight, options.seed);
   if (plain_mode(options.mode, system.output_is_terminal(), system.terminal_name())) {
     return play_plain(random, system);
   }

@@ -131,7 +131,7 @@ TEST(Random, AFixedSeedReplaysItsDrawsAtEveryReseed) {
 TEST(Random, ASeedGivesTheSameDrawsEverywhere) {
   // The standard Mersenne Twister's first outputs for this seed; a shared seed and the browser
   // edition depend on them never changing.
-  ClockRandom random(0);
+  ClockRandom random(std::uint32_t{0});
   random.seed_random();
   EXPECT_EQ(random.random_unit(), unit_from_bits(2357136044u));
   EXPECT_EQ(random.random_unit(), unit_from_bits(2546248239u));

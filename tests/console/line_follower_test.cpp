@@ -57,6 +57,20 @@ TEST(LineFollower, KeepsEachRunsColourAndMarksClearsAndAnswers) {
   EXPECT_EQ(recorder.out, "{e}Gold {c}and blood||{c}  {c}deep|#{7}Which? {7}[ac]|");
 }
 
+// The echo is what the model showed of the answer: a tab as a blank, and a Backspace taking back
+// the cell before it across a row break.
+TEST(LineFollower, EchoesTheAnswerAsShownAcrossARowBreak) {
+  const std::string keys = std::string(79, 'w') + "xy\x7f\x7f\x7f\tz\r";
+  Recorder recorder(keys);
+  test::ScriptedRandom random;
+  Console console(recorder, random, &recorder.follower);
+  recorder.follower.start(console.screen(), true);
+  const std::string answer = console.read_text("> ");
+  recorder.follower.finish();
+  EXPECT_EQ(answer, std::string(78, 'w') + "\tz");
+  EXPECT_EQ(recorder.out, "{7}> {7}[" + std::string(78, 'w') + " z]|");
+}
+
 // A terminal echoes the answer and its line end itself.
 TEST(LineFollower, WithoutEchoLeavesTheAnswerToTheTerminal) {
   Recorder recorder("yes\r");

@@ -77,6 +77,87 @@ TEST(Screen, UnprintableCharactersNeverReachTheCells) {
   EXPECT_EQ(screen.text(1), "a??");
 }
 
+// What the model tells its listener, as one string per event.
+class Told final : public ScreenListener {
+ public:
+  explicit Told(bool needs_cells) : needs_cells_(needs_cells) {}
+  void on_clear(std::uint8_t colour) override {
+    events.push_back("clear " + std::to_string(colour));
+  }
+  void on_text(int row, int col, std::uint8_t colour, std::string_view text) override {
+    events.push_back(std::to_string(row) + "," + std::to_string(col) + " " +
+                     std::to_string(colour) + " " + std::string(text));
+  }
+  void on_scroll() override { events.emplace_back("scroll"); }
+  void on_line_end() override { events.emplace_back("line end"); }
+  bool needs_cells() const override { return needs_cells_; }
+  std::vector<std::string> events;
+
+ private:
+  bool needs_cells_;
+};
+
+// Every length a run is checked by (byte by byte, eight or sixteen at a time, the last ones
+// overlapping), with a byte out of range at every place, and the two printable bytes at the ends
+// of the range, which must pass as they are.
+TEST(Screen, EveryUnprintableByteBecomesAQuestionMarkWithOrWithoutCells) {
+  for (const bool cells : {true, false}) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (const char bad : {'\0', '\x1f', '\x7f', '\x80', '\xff'}) {
+          std::string text(length, '~');
+          text[0] = ' ';
+          text[at] = bad;
+          std::string shown = text;
+          shown[at] = '?';
+          Told told(cells);
+          Screen screen;
+          screen.set_listener(&told);
+          screen.write(text);
+          std::string runs;
+          for (const std::string& event : told.events) runs += event.substr(event.find(' ', 4) + 1);
+          ASSERT_EQ(runs, shown) << "cells " << cells << " length " << length << " at " << at;
+          if (cells) {
+            ASSERT_EQ(screen.text(1), shown.substr(0, shown.find_last_not_of(' ') + 1));
+          }
+        }
+      }
+    }
+  }
+}
+
+// A stream of lines never looks back at the cells: the model then tells it exactly what it tells
+// a terminal, while its cells stay blank.
+TEST(Screen, WithoutCellsTellsTheSameAndLeavesTheCellsBlank) {
+  const auto play = [](Screen& screen) {
+    screen.set_color(12);
+    screen.write("Gold");
+    screen.line_end();
+    screen.move(24, 78);
+    screen.write("across the row break");
+    screen.put('k');
+    screen.erase_back();
+    screen.erase_back();
+    screen.line_end();
+    screen.clear();
+    screen.write("again");
+  };
+  Told with_cells(true);
+  Told without_cells(false);
+  Screen kept;
+  Screen blank;
+  kept.set_listener(&with_cells);
+  blank.set_listener(&without_cells);
+  play(kept);
+  play(blank);
+  EXPECT_EQ(without_cells.events, with_cells.events);
+  EXPECT_EQ(blank.row(), kept.row());
+  EXPECT_EQ(blank.col(), kept.col());
+  EXPECT_EQ(kept.text(1), "again");
+  EXPECT_EQ(blank.text(1), "");
+  EXPECT_EQ(blank.last_used_row(), 0);
+}
+
 // Every cell, looked at one by one: what a clear that skips rows must still leave.
 void expect_blank_in(const Screen& screen, int colour) {
   for (int row = 1; row <= screen_rows; ++row) {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "console/random.hpp"
+#include "platform/clock.hpp"
 
 namespace mudfangs {
 

@@ -1,0 +1,32 @@
+# How the native game is compiled and linked, so that it costs about what a trivial C program
+# does in resident memory and start-up (BENCHMARKS.md measures both). Included once, before any
+# target; the sanitizer builds and the web build keep their own.
+if(EMSCRIPTEN OR MUDFANGS_SANITIZE)
+  return()
+endif()
+
+# Every function and datum in a section of its own, so that the link keeps only what is reached:
+# the text of a static executable is paged in almost whole, so what it holds is what it costs.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
+# Relative relocations packed (DT_RELR): the static PIE's own table of them, read whole at every
+# start, shrinks from some 50 KB to under 1 KB.
+add_link_options(-Wl,-z,pack-relative-relocs)
+# The game's own terminate handler (src/platform/terminate_handler.cpp) in place of libstdc++'s,
+# which would bring the C++ demangler along: asked for by name, it comes from the game library
+# before the standard library's is looked for.
+add_link_options(-Wl,--undefined=_ZN9__gnu_cxx27__verbose_terminate_handlerEv)
+
+# Optimised for speed where the game spends its time between two keys (the console, the
+# backends' output and input, the scene loop, the room frame and the check for a save), and at
+# -O2 elsewhere, whose larger -O3 code would only be paged in. The properties are the top
+# directory's, where the game library is made.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+  file(GLOB hot_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/console/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/game/*.cpp)
+  foreach(file platform/terminal platform/plain platform/fd_io world/room_frame save/saved_game)
+    list(APPEND hot_sources ${PROJECT_SOURCE_DIR}/src/${file}.cpp)
+  endforeach()
+  set_source_files_properties(${hot_sources} PROPERTIES COMPILE_OPTIONS -O3)
+endif()
