@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "play_seeds.hpp"
@@ -30,7 +31,8 @@ using harness::Launch;
 using harness::PipedResult;
 using harness::PtySession;
 
-const std::string windows_exe = MUDFANGS_WINDOWS_EXE;
+// Empty where the build was not given one.
+constexpr const char* windows_exe = MUDFANGS_WINDOWS_EXE;
 namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {
@@ -53,7 +55,7 @@ class Prefix : public ::testing::Environment {
  public:
   static constexpr const char* user_name = "zo\u00eb-\u03a9";
   void SetUp() override {
-    if (windows_exe.empty()) return;
+    if (*windows_exe == '\0') return;
     folder_ = std::make_unique<test::TempFolder>();
     fs::create_directory(path());
     ready_ = server("-p") && run({"wineboot", "-i"}) &&
@@ -119,7 +121,7 @@ Prefix* Prefix::instance = nullptr;
 class Wine : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (windows_exe.empty()) {
+    if (*windows_exe == '\0') {
       GTEST_SKIP() << "MUDFANGS_WINDOWS_EXE is not set: build the Windows edition (make windows) "
                       "and configure with -DMUDFANGS_WINDOWS_EXE=build/windows/mudfangs.exe, "
                       "as make test does";
@@ -131,7 +133,7 @@ class Wine : public ::testing::Test {
   static fs::path saves() { return prefix().local_app_data(); }
   // The game under wine with these options; its standard error kept apart.
   static Launch windows(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), windows_exe);
+    args.insert(args.begin(), std::string(windows_exe));
     Launch launch = prefix().launch(std::move(args));
     launch.stderr_apart = true;
     return launch;
@@ -425,8 +427,8 @@ std::string difference(const Emulator& linux_screen, const Emulator& windows_scr
 // The two games side by side, the same keys typed into both.
 class SideBySide {
  public:
-  SideBySide(Launch linux_launch, Launch windows_launch)
-      : linux_(std::move(linux_launch)), windows_(std::move(windows_launch)) {}
+  SideBySide(const Launch& linux_launch, const Launch& windows_launch)
+      : linux_(linux_launch), windows_(windows_launch) {}
 
   // Types the keys, waits for the Linux build to wait for the next line, then for the Windows
   // edition to show the same screen.
