@@ -1,7 +1,7 @@
 # How the native game is compiled and linked, so that it costs about what a trivial C program
 # does in resident memory and start-up (BENCHMARKS.md measures both). Included once, before any
-# target; the sanitizer builds and the web build keep their own.
-if(EMSCRIPTEN OR MUDFANGS_SANITIZE)
+# target; the sanitizer builds, the web build and the Windows edition keep their own.
+if(EMSCRIPTEN OR WIN32 OR MUDFANGS_SANITIZE)
   return()
 endif()
 
