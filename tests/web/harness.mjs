@@ -5,8 +5,8 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
 import { serve, webRoot } from '../../web/serve.mjs';
+import { launchChromium } from './chromium.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const modelTool = process.env.MUDFANGS_WEB_MODEL ??
@@ -25,34 +25,16 @@ export const intoTheOpenCell = '1\r\r\rx\r\rt\r\r';
 export const battleQuestion =
   'Do you want to (a)ttack, use a (b)omb, use a (h)eal potion, or (q)uit the game';
 
-export function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(':')) {
-    if (dir && existsSync(join(dir, 'chromium'))) return join(dir, 'chromium');
-  }
-  return '/usr/bin/chromium';
-}
-
-// The browser, the server (of build/web, or of `root`) and a profile folder of their own; close()
-// ends all three.
+// The browser and the server (of build/web, or of `root`); close() ends both.
 export async function startBrowser(root = undefined) {
   const { server, url } = await serve(root);
-  const profile = mkdtempSync(join(tmpdir(), 'mudfangs-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args,
-    env: { ...process.env, HOME: profile, XDG_STATE_HOME: profile, XDG_CONFIG_HOME: profile },
-  });
+  const chromium = await launchChromium();
   return {
-    browser,
+    browser: chromium.browser,
     url,
     async close() {
-      await browser.close();
+      await chromium.close();
       await new Promise((done) => server.close(done));
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }
