@@ -6,6 +6,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, webRoot } from '../../web/serve.mjs';
+import { storageKeys } from '../../web/storage-keys.mjs';
 import { launchChromium } from './chromium.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
@@ -119,8 +120,13 @@ export function terminalScreen(page) {
 
 // The saved game and its bad copy as the page's localStorage holds them (null when absent).
 export function storedGame(page) {
-  return page.evaluate(() => [localStorage.getItem('mudfangs/saved-game'),
-    localStorage.getItem('mudfangs/saved-game.bad')]);
+  return page.evaluate(({ savedGame, badSave }) => [localStorage.getItem(savedGame),
+    localStorage.getItem(badSave)], storageKeys);
+}
+
+// Puts this text in the page's localStorage as its saved game.
+export function storeGame(page, text) {
+  return page.evaluate((key, saved) => localStorage.setItem(key, saved), storageKeys.savedGame, text);
 }
 
 export function modelScreen(seed, keys) {
