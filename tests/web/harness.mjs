@@ -129,6 +129,9 @@ export function storeGame(page, text) {
   return page.evaluate((key, saved) => localStorage.setItem(key, saved), storageKeys.savedGame, text);
 }
 
+// The terminal game, built by make check.
+export const gamePath = () => built(gameTool, 'make check');
+
 export function modelScreen(seed, keys) {
   return JSON.parse(execFileSync(built(modelTool, 'make check'), ['screen', String(seed)], { input: keys }).toString());
 }
@@ -174,7 +177,7 @@ export async function differenceFromModel(page, seed, keys) {
 export function plainTranscript(seed, lines) {
   const home = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
   try {
-    return execFileSync(built(gameTool, 'make check'), ['--plain', '--seed', String(seed)], {
+    return execFileSync(gamePath(), ['--plain', '--seed', String(seed)], {
       input: lines.map((line) => `${line}\n`).join(''),
       env: { ...process.env, HOME: home, XDG_STATE_HOME: home },
       maxBuffer: 1 << 24,
