@@ -5,6 +5,7 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { ansiIndex } from '../../web/palette.mjs';
 import { serve, webRoot } from '../../web/serve.mjs';
 import { storageKeys } from '../../web/storage-keys.mjs';
 import { launchChromium } from './chromium.mjs';
@@ -140,11 +141,9 @@ export function winningGame() {
   return JSON.parse(execFileSync(built(modelTool, 'make check'), ['win'], { maxBuffer: 1 << 24 }).toString());
 }
 
-// The game's palette number to the ANSI index the encoder sends it as.
-const ansiIndex = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
-
 // Where the terminal differs from the model, or null: every character, the colours of every
-// non-blank cell on black, black behind every blank one, and the cursor.
+// non-blank cell on black (the game's colour numbers as the page's palette sends them), black
+// behind every blank one, and the cursor.
 export function difference(shown, model) {
   const dump = () => `\nterminal:\n${shown.rows.join('\n')}\nmodel:\n${model.rows.join('\n')}`;
   for (let r = 0; r < 25; ++r) {
