@@ -137,9 +137,13 @@ WEB_LINT_FLAGS := -std=c++20 -fexceptions -Isrc -DMUDFANGS_VERSION='"lint"' \
   -isystem $(EMSCRIPTEN_SYSROOT)/include
 # The shell scripts: those of scripts/ that start with a shell, fuzz/run and the tests' own.
 SHELL_SCRIPTS = $(shell grep -l '^\#!.*sh$$' scripts/* fuzz/run) $(wildcard tests/*/*.sh)
-lint: deps
+# The JavaScript of the page, its tests and its benchmarks: ESLint (pinned in package-lock.json)
+# with eslint.config.mjs.
+JS_FILES = $(wildcard web/*.js web/*.mjs tests/web/*.mjs bench/*.mjs) eslint.config.mjs
+lint: deps $(NPM_STAMP)
 	./scripts/check-layers
 	shellcheck $(SHELL_SCRIPTS)
+	node_modules/.bin/eslint --max-warnings 0 $(JS_FILES)
 	find src tests bench fuzz web \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' -o -name '*.h' \) \
 	  -print0 | xargs -0 clang-format --dry-run --Werror
 	for part in $(LINT_PARTS); do \

@@ -2,27 +2,17 @@
 // Chromium: the four category scores on its throttled phone and on desktop with the audits that
 // fail, the bytes on the wire, and when the title stood drawn on the throttled phone.
 //     make bench-web        (RUNS=N for another number of runs of each, the median reported)
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 import { serve } from '../web/serve.mjs';
-import puppeteer from 'puppeteer-core';
-import { chromiumPath } from '../tests/web/harness.mjs';
+import { launchChromium } from '../tests/web/chromium.mjs';
 
 const runs = Number(process.env.RUNS ?? 3);
 const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 const { server, url } = await serve();
-const profile = mkdtempSync(join(tmpdir(), 'mudfangs-lighthouse-'));
-const args = ['--disable-gpu', '--no-first-run', '--disable-sync', '--disable-background-networking',
-  '--disable-component-update', `--user-data-dir=${profile}`];
-if (process.getuid?.() === 0) args.push('--no-sandbox');
-// Launched by puppeteer-core, on a debugging port that Lighthouse then drives.
-const browser = await puppeteer.launch({
-  executablePath: chromiumPath(), headless: true, args,
-  env: { ...process.env, HOME: profile, XDG_STATE_HOME: profile, XDG_CONFIG_HOME: profile },
-});
+// Started as the browser tests start it, on a debugging port that Lighthouse then drives.
+const chromium = await launchChromium();
+const browser = chromium.browser;
 const port = Number(new URL(browser.wsEndpoint()).port);
 
 async function audit(config) {
@@ -69,7 +59,6 @@ try {
     { extends: 'lighthouse:default', settings: { throttlingMethod: 'devtools' } });
   console.log(`  title drawn on the throttled phone: ${applied.title === null ? 'not marked' : `${applied.title.toFixed(0)} ms`}`);
 } finally {
-  await browser.close();
+  await chromium.close();
   await new Promise((done) => server.close(done));
-  rmSync(profile, { recursive: true, force: true });
 }

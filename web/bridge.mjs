@@ -2,6 +2,8 @@
 // src/platform/browser.cpp) and the page: window.mudfangs, defined here once. The game writes its
 // screen to the screen view and its lines to the story view, and waits for keys, which either
 // view types into a queue here; the story view plugs its own side in with connectStory.
+import { storageKeys } from './storage-keys.mjs';
+
 export function createBridge({ screen, again, notice, seed }) {
   const { term } = screen;
   // Keys typed and not yet read by the game, as bytes; a game waiting for one parks here.
@@ -101,6 +103,7 @@ export function createBridge({ screen, again, notice, seed }) {
       checkSettled();
     }),
     seed: () => seed,
+    keys: storageKeys,
     playAgain: () => new Promise((resolve) => {
       ended = true;
       queue = [];

@@ -2,6 +2,7 @@
 // talks to, and the loading of the game's WebAssembly. The story view is story.js.
 import { createBridge } from './bridge.mjs';
 import { createScreen } from './screen.mjs';
+import { largestSeed, parseSeed } from './seed.mjs';
 
 const again = document.getElementById('again');
 const notice = document.getElementById('notice');
@@ -14,8 +15,9 @@ if (window.matchMedia('(pointer: coarse)').matches) {
 function pageSeed() {
   const given = new URLSearchParams(window.location.search).get('seed');
   if (given === null) return -1;
-  if (/^[0-9]{1,10}$/.test(given) && Number(given) <= 4294967295) return Number(given);
-  notice.textContent = `The seed must be a whole number from 0 to 4294967295, not "${given}": ` +
+  const seed = parseSeed(given);
+  if (seed !== null) return seed;
+  notice.textContent = `The seed must be a whole number from 0 to ${largestSeed}, not "${given}": ` +
     'this game is seeded from the clock.';
   notice.hidden = false;
   return -1;

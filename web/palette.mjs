@@ -9,9 +9,13 @@ export const theme = {
   brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
 };
 
-// The game's colour numbers (0 black, 1 blue, ... 15 bright white) in xterm.js's names.
-const dim = ['black', 'blue', 'green', 'cyan', 'red', 'magenta', 'yellow', 'white'];
-export const gameColours = [...dim, ...dim.map((name) => `bright${name[0].toUpperCase()}${name.slice(1)}`)];
+const withBright = (dim) => [...dim, ...dim.map((name) => `bright${name[0].toUpperCase()}${name.slice(1)}`)];
+// The game's colour numbers (0 black, 1 blue, ... 15 bright white) in xterm.js's names: the
+// order of the game's ANSI encoder, which the browser tests hold to the screen the game draws.
+export const gameColours = withBright(['black', 'blue', 'green', 'cyan', 'red', 'magenta', 'yellow', 'white']);
+// And as the ANSI colour indexes (30 to 37, then 90 to 97) that the encoder sends for them.
+const ansiNames = withBright(['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white']);
+export const ansiIndex = gameColours.map((name) => ansiNames.indexOf(name));
 
 function contrastOnBlack(rgb) {
   const linear = rgb.map((c) => {

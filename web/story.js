@@ -21,8 +21,7 @@ const screenButton = document.getElementById('view-screen');
 const storyButton = document.getElementById('view-story');
 const contrast = document.getElementById('contrast');
 const again = document.getElementById('again');
-const viewKey = 'mudfangs/view';
-const contrastKey = 'mudfangs/high-contrast';
+const { view: viewKey, contrast: contrastKey } = game.keys;
 
 // localStorage may refuse even a look (some private modes): the choice is then not kept.
 function recall(key) {

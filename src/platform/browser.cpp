@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-// The page side lives in web/page.js, as window.mudfangs.
+// The page side lives in web/bridge.mjs, as window.mudfangs.
 
 // NOLINTBEGIN: the bodies are JavaScript
 EM_JS(void, page_write, (const char* bytes, int length),
@@ -21,15 +21,15 @@ EM_ASYNC_JS(void, page_play_again, (), { await mudfangs.playAgain(); });
 // localStorage throws where the browser refuses it (some private modes, a full quota), even on
 // the first look at window.localStorage, so every call catches and answers with a code:
 // 0 done; 1 storage full (a write), or the text changed while it was read (storage_read);
-// 2 storage unavailable; 3 a character no save holds (storage_read). The keys are
-// mudfangs/saved-game and, for the bad copy, mudfangs/saved-game.bad. (Only == and != here: the
-// formatter splits ===.)
+// 2 storage unavailable; 3 a character no save holds (storage_read). The keys, and the Web
+// Lock's name, are the page's (web/storage-keys.mjs). (Only == and != here: the formatter splits
+// ===.)
 
 // The length of the saved text, -1 when there is none, -2 when storage is unavailable.
 // The text is ASCII, one byte a character.
 EM_JS(int, storage_length, (), {
   try {
-    const text = window.localStorage.getItem("mudfangs/saved-game");
+    const text = window.localStorage.getItem(mudfangs.keys.savedGame);
     return text == null ? -1 : text.length;
   } catch (error) {
     return -2;
@@ -39,7 +39,7 @@ EM_JS(int, storage_length, (), {
 // is ASCII: any other character is refused whole, as no byte of it could be read for it.
 EM_JS(int, storage_read, (char* bytes, int length), {
   try {
-    const text = window.localStorage.getItem("mudfangs/saved-game");
+    const text = window.localStorage.getItem(mudfangs.keys.savedGame);
     if (text == null || text.length != length) return 1;
     for (let i = 0; i < length; ++i) {
       const code = text.charCodeAt(i);
@@ -55,7 +55,7 @@ EM_JS(int, storage_write, (const char* bytes, int length), {
   let text = "";
   for (let i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
   try {
-    window.localStorage.setItem("mudfangs/saved-game", text);
+    window.localStorage.setItem(mudfangs.keys.savedGame, text);
     return 0;
   } catch (error) {
     return error && error.name == "QuotaExceededError" ? 1 : 2;
@@ -63,7 +63,7 @@ EM_JS(int, storage_write, (const char* bytes, int length), {
 });
 EM_JS(int, storage_remove, (), {
   try {
-    window.localStorage.removeItem("mudfangs/saved-game");
+    window.localStorage.removeItem(mudfangs.keys.savedGame);
     return 0;
   } catch (error) {
     return 2;
@@ -73,10 +73,10 @@ EM_JS(int, storage_remove, (), {
 EM_JS(int, storage_move, (), {
   try {
     const storage = window.localStorage;
-    const text = storage.getItem("mudfangs/saved-game");
+    const text = storage.getItem(mudfangs.keys.savedGame);
     if (text == null) return 0;
-    storage.setItem("mudfangs/saved-game.bad", text);
-    storage.removeItem("mudfangs/saved-game");
+    storage.setItem(mudfangs.keys.badSave, text);
+    storage.removeItem(mudfangs.keys.savedGame);
     return 0;
   } catch (error) {
     return error && error.name == "QuotaExceededError" ? 1 : 2;
@@ -92,7 +92,7 @@ EM_ASYNC_JS(int, lock_saved_game, (), {
     const options = {ifAvailable : true};
     locks
         .request(
-            "mudfangs/saved-game", options,
+            mudfangs.keys.savedGame, options,
             function(lock) {
               resolve(lock ? 1 : 0);
               return lock ? new Promise(function(){}) : undefined;

@@ -70,8 +70,8 @@ class Browser final : public Keyboard, private ByteSink, private LineSink, priva
   KeyReader keys_;
 };
 
-// The saved game in the page's localStorage, under mudfangs/saved-game and, after a bad
-// save, mudfangs/saved-game.bad: the same text as the file store's. The claim is ours once the
+// The saved game in the page's localStorage, under the keys of web/storage-keys.mjs (the save,
+// and its bad copy after a bad save): the same text as the file store's. The claim is ours once the
 // storage can be reached and this page holds the save's Web Lock, which no other tab of the
 // origin then gets while this page stays open (a second tab plays without saving).
 class LocalStorageStore final : public SaveStore {

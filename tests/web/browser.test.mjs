@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
   battleQuestion, differenceFromModel, intoTheOpenCell, modelScreen, openGame, settled,
-  startBrowser, storedGame, terminalScreen, typeKeys, winningGame,
+  startBrowser, storeGame, storedGame, terminalScreen, typeKeys, winningGame,
 } from './harness.mjs';
 
 const seed = 7;
@@ -178,7 +178,7 @@ describe('the end of a game', () => {
 
   test('a saved game that cannot be read is told, kept aside unchanged, and the title follows', async () => {
     const page = await openGame(session, seed);
-    await page.evaluate(() => localStorage.setItem('mudfangs/saved-game', 'not a saved game\n'));
+    await storeGame(page, 'not a saved game\n');
     await page.reload();
     await settled(page);
     const { rows } = await terminalScreen(page);

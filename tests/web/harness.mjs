@@ -5,8 +5,10 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { ansiIndex } from '../../web/palette.mjs';
 import { serve, webRoot } from '../../web/serve.mjs';
+import { storageKeys } from '../../web/storage-keys.mjs';
+import { launchChromium } from './chromium.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const modelTool = process.env.MUDFANGS_WEB_MODEL ??
@@ -25,34 +27,16 @@ export const intoTheOpenCell = '1\r\r\rx\r\rt\r\r';
 export const battleQuestion =
   'Do you want to (a)ttack, use a (b)omb, use a (h)eal potion, or (q)uit the game';
 
-export function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(':')) {
-    if (dir && existsSync(join(dir, 'chromium'))) return join(dir, 'chromium');
-  }
-  return '/usr/bin/chromium';
-}
-
-// The browser, the server (of build/web, or of `root`) and a profile folder of their own; close()
-// ends all three.
+// The browser and the server (of build/web, or of `root`); close() ends both.
 export async function startBrowser(root = undefined) {
   const { server, url } = await serve(root);
-  const profile = mkdtempSync(join(tmpdir(), 'mudfangs-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, args,
-    env: { ...process.env, HOME: profile, XDG_STATE_HOME: profile, XDG_CONFIG_HOME: profile },
-  });
+  const chromium = await launchChromium();
   return {
-    browser,
+    browser: chromium.browser,
     url,
     async close() {
-      await browser.close();
+      await chromium.close();
       await new Promise((done) => server.close(done));
-      rmSync(profile, { recursive: true, force: true });
     },
   };
 }
@@ -137,9 +121,17 @@ export function terminalScreen(page) {
 
 // The saved game and its bad copy as the page's localStorage holds them (null when absent).
 export function storedGame(page) {
-  return page.evaluate(() => [localStorage.getItem('mudfangs/saved-game'),
-    localStorage.getItem('mudfangs/saved-game.bad')]);
+  return page.evaluate(({ savedGame, badSave }) => [localStorage.getItem(savedGame),
+    localStorage.getItem(badSave)], storageKeys);
 }
+
+// Puts this text in the page's localStorage as its saved game.
+export function storeGame(page, text) {
+  return page.evaluate((key, saved) => localStorage.setItem(key, saved), storageKeys.savedGame, text);
+}
+
+// The terminal game, built by make check.
+export const gamePath = () => built(gameTool, 'make check');
 
 export function modelScreen(seed, keys) {
   return JSON.parse(execFileSync(built(modelTool, 'make check'), ['screen', String(seed)], { input: keys }).toString());
@@ -149,11 +141,9 @@ export function winningGame() {
   return JSON.parse(execFileSync(built(modelTool, 'make check'), ['win'], { maxBuffer: 1 << 24 }).toString());
 }
 
-// The game's palette number to the ANSI index the encoder sends it as.
-const ansiIndex = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
-
 // Where the terminal differs from the model, or null: every character, the colours of every
-// non-blank cell on black, black behind every blank one, and the cursor.
+// non-blank cell on black (the game's colour numbers as the page's palette sends them), black
+// behind every blank one, and the cursor.
 export function difference(shown, model) {
   const dump = () => `\nterminal:\n${shown.rows.join('\n')}\nmodel:\n${model.rows.join('\n')}`;
   for (let r = 0; r < 25; ++r) {
@@ -186,7 +176,7 @@ export async function differenceFromModel(page, seed, keys) {
 export function plainTranscript(seed, lines) {
   const home = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
   try {
-    return execFileSync(built(gameTool, 'make check'), ['--plain', '--seed', String(seed)], {
+    return execFileSync(gamePath(), ['--plain', '--seed', String(seed)], {
       input: lines.map((line) => `${line}\n`).join(''),
       env: { ...process.env, HOME: home, XDG_STATE_HOME: home },
       maxBuffer: 1 << 24,

@@ -2,7 +2,9 @@
 // it is refused, even one whose low byte would make the checksum match.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openGame, settled, startBrowser, storedGame, terminalScreen, typeKeys } from './harness.mjs';
+import {
+  openGame, settled, startBrowser, storeGame, storedGame, terminalScreen, typeKeys,
+} from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -15,7 +17,7 @@ test('a save with a character beyond ASCII is refused and kept aside unchanged',
   assert.match(saved ?? '', /\nroom 1\n/);
   // U+0131 has the low byte of '1'.
   const forged = saved.replace('\nroom 1\n', '\nroom \u0131\n');
-  await page.evaluate((text) => localStorage.setItem('mudfangs/saved-game', text), forged);
+  await storeGame(page, forged);
   await page.reload();
   await settled(page);
   const { rows } = await terminalScreen(page);
