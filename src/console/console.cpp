@@ -13,8 +13,7 @@ Console::Console(Keyboard& keyboard, RandomSource& random, ScreenListener* displ
 }
 
 void Console::print_line(std::string_view text) {
-  screen_.write(text);
-  screen_.line_end();
+  screen_.write_line(text);
 }
 
 void Console::print_number(double value) {

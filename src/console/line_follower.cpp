@@ -106,6 +106,21 @@ void LineFollower::on_line_end() {
   col_ = 1;
 }
 
+void LineFollower::on_line(int row, int col, std::uint8_t colour, std::string_view text) {
+  if (reading_) {
+    on_text(row, col, colour, text);
+    on_line_end();
+    return;
+  }
+  // As on_text, then on_line_end, which finds the output where the run left it.
+  if (!follows(row, col)) go_to(row, col, colour);
+  started_ = true;
+  line_open_ = false;
+  row_ = row + 1;
+  col_ = 1;
+  sink_.on_line(colour, text);
+}
+
 void LineFollower::echo_typed() {
   if (!echo_ || screen_ == nullptr) return;
   const int end =

@@ -20,6 +20,11 @@ class LineSink {
   virtual ~LineSink() = default;
   virtual void on_run(std::uint8_t colour, std::string_view text, Run run) = 0;
   virtual void on_break(Break kind) = 0;
+  // A shown run that ends its line, for a sink that takes both in one step.
+  virtual void on_line(std::uint8_t colour, std::string_view text) {
+    on_run(colour, text, Run::shown);
+    on_break(Break::line);
+  }
 };
 
 // The screen model's writes as a stream of lines, each run in its colour: a clear is one empty
@@ -43,6 +48,7 @@ class LineFollower final : public ScreenListener {
   void on_text(int row, int col, std::uint8_t colour, std::string_view text) override;
   void on_scroll() override;
   void on_line_end() override;
+  void on_line(int row, int col, std::uint8_t colour, std::string_view text) override;
   bool needs_cells() const override { return false; }
 
  private:

@@ -126,6 +126,32 @@ void Screen::write(std::string_view text) {
   }
 }
 
+void Screen::write_line(std::string_view text) {
+  // Most printed lines fit on the row they start on without reaching its end: one run, and the
+  // listener told of it and of the line end in one call. The rest go the long way.
+  const std::size_t length = text.size();
+  if (length == 0 || length >= static_cast<std::size_t>(screen_cols + 1 - col_)) {
+    write(text);
+    line_end();
+    return;
+  }
+  std::string_view run = text;
+  if (cells_kept_) {
+    const std::size_t start = index(row_, col_);
+    copy_printable(&chars_[start], run);
+    std::memset(&colours_[start], colour_, length);
+    use_row(row_);
+    run = std::string_view(&chars_[start], length);
+  } else if (!printable(run)) {
+    copy_printable(scratch_.data(), run);
+    run = std::string_view(scratch_.data(), length);
+  }
+  const int col = col_;
+  col_ += static_cast<int>(length);
+  if (listener_) listener_->on_line(row_, col, colour_, run);
+  next_row();
+}
+
 void Screen::line_end() {
   if (listener_) listener_->on_line_end();
   next_row();
