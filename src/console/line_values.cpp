@@ -175,7 +175,10 @@ std::optional<std::string> parse_text(std::string_view line) {
     if (skip_blanks(line, close + 1) != line.size()) return std::nullopt;
     return std::string(line.substr(start + 1, close - start - 1));
   }
-  if (line.find(',', start) != std::string_view::npos) return std::nullopt;
+  // A plain loop: an answer is a few letters, shorter than a call to the C library's search.
+  for (std::size_t at = start; at < line.size(); ++at) {
+    if (line[at] == ',') return std::nullopt;
+  }
   std::string_view value = line.substr(start);
   while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
   return std::string(value);
