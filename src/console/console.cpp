@@ -92,7 +92,8 @@ auto Console::read_value(std::string_view prompt, PromptEnd end, Parse parse) {
 }
 
 std::string Console::read_text(std::string_view prompt, PromptEnd end) {
-  return read_value(prompt, end, parse_text);
+  // The value is a part of the line read, kept only until the next: copied out at once.
+  return std::string(read_value(prompt, end, text_in));
 }
 
 float Console::read_number(std::string_view prompt) {
