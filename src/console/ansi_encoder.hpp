@@ -36,6 +36,10 @@ class AnsiEncoder final : public ScreenListener {
 
   void on_clear(std::uint8_t colour) override;
   void on_text(int row, int col, std::uint8_t colour, std::string_view text) override;
+  // A terminal needs nothing for the line end: the next run moves the cursor.
+  void on_line(int row, int col, std::uint8_t colour, std::string_view text) override {
+    on_text(row, col, colour, text);
+  }
   void on_scroll() override;
 
  private:

@@ -13,8 +13,7 @@ Console::Console(Keyboard& keyboard, RandomSource& random, ScreenListener* displ
 }
 
 void Console::print_line(std::string_view text) {
-  screen_.write(text);
-  screen_.line_end();
+  screen_.write_line(text);
 }
 
 void Console::print_number(double value) {
@@ -93,7 +92,8 @@ auto Console::read_value(std::string_view prompt, PromptEnd end, Parse parse) {
 }
 
 std::string Console::read_text(std::string_view prompt, PromptEnd end) {
-  return read_value(prompt, end, parse_text);
+  // The value is a part of the line read, kept only until the next: copied out at once.
+  return std::string(read_value(prompt, end, text_in));
 }
 
 float Console::read_number(std::string_view prompt) {

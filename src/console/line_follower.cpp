@@ -12,8 +12,8 @@ static_assert(blank_row.size() == screen_cols);
 
 }  // namespace
 
-void LineFollower::begin_reading() {
-  if (reading_ || screen_ == nullptr) return;
+void LineFollower::start_reading() {
+  if (screen_ == nullptr) return;
   reading_ = true;
   typed_row_ = screen_->row();
   typed_col_ = screen_->col();
@@ -22,9 +22,10 @@ void LineFollower::begin_reading() {
 
 void LineFollower::finish() {
   if (reading_) {
-    echo_typed();
     reading_ = false;
-    line_open_ = true;
+    line_open_ = false;
+    end_typed_line();
+    return;
   }
   if (line_open_) end_line();
 }
@@ -89,10 +90,7 @@ void LineFollower::on_line_end() {
   if (reading_) {
     // The Enter of a typed line. A terminal has echoed it already, line end and all.
     reading_ = false;
-    if (echo_) {
-      echo_typed();
-      sink_.on_break(LineSink::Break::line);
-    }
+    if (echo_) end_typed_line();
     line_open_ = false;
     started_ = true;
   } else {
@@ -106,14 +104,29 @@ void LineFollower::on_line_end() {
   col_ = 1;
 }
 
-void LineFollower::echo_typed() {
-  if (!echo_ || screen_ == nullptr) return;
-  const int end =
-      std::min(typed_offset(screen_->row(), screen_->col()), static_cast<int>(typed_length_));
-  if (end > 0) {
-    sink_.on_run(typed_colour_, std::string_view(typed_.data(), static_cast<std::size_t>(end)),
-                 LineSink::Run::typed);
+void LineFollower::on_line(int row, int col, std::uint8_t colour, std::string_view text) {
+  if (reading_) {
+    on_text(row, col, colour, text);
+    on_line_end();
+    return;
   }
+  // As on_text, then on_line_end, which finds the output where the run left it.
+  if (!follows(row, col)) go_to(row, col, colour);
+  started_ = true;
+  line_open_ = false;
+  row_ = row + 1;
+  col_ = 1;
+  sink_.on_line(colour, text, LineSink::Run::shown);
+}
+
+void LineFollower::end_typed_line() {
+  int end = 0;
+  if (echo_ && screen_ != nullptr) {
+    end = std::min(typed_offset(screen_->row(), screen_->col()), static_cast<int>(typed_length_));
+  }
+  if (end <= 0) return sink_.on_break(LineSink::Break::line);
+  sink_.on_line(typed_colour_, std::string_view(typed_.data(), static_cast<std::size_t>(end)),
+                LineSink::Run::typed);
 }
 
 }  // namespace mudfangs

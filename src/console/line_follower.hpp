@@ -20,6 +20,11 @@ class LineSink {
   virtual ~LineSink() = default;
   virtual void on_run(std::uint8_t colour, std::string_view text, Run run) = 0;
   virtual void on_break(Break kind) = 0;
+  // A run that ends its line, for a sink that takes both in one step.
+  virtual void on_line(std::uint8_t colour, std::string_view text, Run run) {
+    on_run(colour, text, run);
+    on_break(Break::line);
+  }
 };
 
 // The screen model's writes as a stream of lines, each run in its colour: a clear is one empty
@@ -35,7 +40,10 @@ class LineFollower final : public ScreenListener {
     echo_ = echo;
   }
   // The keys of a line are about to be handed out: from here to its Enter, writes are echo.
-  void begin_reading();
+  // Asked before every key, and true only at a line's first.
+  void begin_reading() {
+    if (!reading_) start_reading();
+  }
   // Ends an unfinished line: what was typed of it, then the line end it never got.
   void finish();
 
@@ -43,9 +51,11 @@ class LineFollower final : public ScreenListener {
   void on_text(int row, int col, std::uint8_t colour, std::string_view text) override;
   void on_scroll() override;
   void on_line_end() override;
+  void on_line(int row, int col, std::uint8_t colour, std::string_view text) override;
   bool needs_cells() const override { return false; }
 
  private:
+  void start_reading();
   // Starts the output where the model writes next: on the same line, or on a new one.
   void go_to(int row, int col, std::uint8_t colour);
   // The output stands where the model writes next: go_to would send nothing.
@@ -54,8 +64,9 @@ class LineFollower final : public ScreenListener {
   }
   void end_line(LineSink::Break kind = LineSink::Break::line);
   void spaces(int count, std::uint8_t colour);
-  // What the model shows of the line being typed, from where its first key went to the cursor.
-  void echo_typed();
+  // What the model shows of the line being typed, from where its first key went to the cursor
+  // (with echo on), and the line end after it.
+  void end_typed_line();
   // How far the cell at row and col lies past where the line's first key went.
   int typed_offset(int row, int col) const {
     return (row - typed_row_) * screen_cols + (col - typed_col_);

@@ -168,17 +168,26 @@ double number_value(std::string_view number) {
 }  // namespace
 
 std::optional<std::string> parse_text(std::string_view line) {
+  const std::optional<std::string_view> text = text_in(line);
+  if (!text) return std::nullopt;
+  return std::string(*text);
+}
+
+std::optional<std::string_view> text_in(std::string_view line) {
   const std::size_t start = skip_blanks(line, 0);
   if (start < line.size() && line[start] == '"') {
     const std::size_t close = line.find('"', start + 1);
-    if (close == std::string_view::npos) return std::string(line.substr(start + 1));
+    if (close == std::string_view::npos) return line.substr(start + 1);
     if (skip_blanks(line, close + 1) != line.size()) return std::nullopt;
-    return std::string(line.substr(start + 1, close - start - 1));
+    return line.substr(start + 1, close - start - 1);
   }
-  if (line.find(',', start) != std::string_view::npos) return std::nullopt;
+  // A plain loop: an answer is a few letters, shorter than a call to the C library's search.
+  for (std::size_t at = start; at < line.size(); ++at) {
+    if (line[at] == ',') return std::nullopt;
+  }
   std::string_view value = line.substr(start);
   while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
-  return std::string(value);
+  return value;
 }
 
 std::optional<float> parse_number(std::string_view line) {

@@ -8,8 +8,8 @@ namespace mudfangs {
 namespace {
 
 // Only printable ASCII reaches the screen, so the model and a real terminal always agree. A run
-// is checked sixteen or eight bytes at a time first (the last ones overlapping those before),
-// since the game's own text always passes.
+// is checked sixteen bytes at a time, or as two words that overlap when it is shorter (the last
+// bytes overlapping those before), since the game's own text always passes.
 using Chunk = unsigned char __attribute__((vector_size(16)));
 
 template <typename Block>
@@ -24,11 +24,17 @@ Chunk outside(Chunk chunk) {
   return static_cast<Chunk>(static_cast<Chunk>(chunk - ' ') > '~' - ' ');
 }
 
-// Eight bytes at once: a byte is out when its high bit is set, or when taking ' ' from it borrows
+// A word's bytes at once: one is out when its high bit is set, or when taking ' ' from it borrows
 // or adding 1 to it reaches DEL (the lowest such byte is always caught, and one is enough).
-std::uint64_t outside(std::uint64_t word) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  return (word | (word - ones * ' ') | (word + ones)) & (ones * 0x80);
+template <typename Word>
+Word outside(Word word) {
+  constexpr Word ones = static_cast<Word>(static_cast<Word>(~Word{0}) / 0xff);
+  return static_cast<Word>((word | (word - ones * ' ') | (word + ones)) & (ones * 0x80));
+}
+
+template <typename Word>
+bool words_printable(const char* data, std::size_t size) {
+  return (outside(load<Word>(data)) | outside(load<Word>(data + size - sizeof(Word)))) == 0;
 }
 
 bool printable(std::string_view text) {
@@ -43,13 +49,11 @@ bool printable(std::string_view text) {
     const auto halves = load<std::array<std::uint64_t, 2>>(reinterpret_cast<const char*>(&found));
     return (halves[0] | halves[1]) == 0;
   }
-  if (size >= sizeof(std::uint64_t)) {
-    return (outside(load<std::uint64_t>(data)) |
-            outside(load<std::uint64_t>(data + size - sizeof(std::uint64_t)))) == 0;
-  }
-  bool found = false;
-  for (std::size_t at = 0; at < size; ++at) found |= data[at] < ' ' || data[at] > '~';
-  return !found;
+  // The short runs (a prompt's "? ", a typed key) are as common as the long ones.
+  if (size >= sizeof(std::uint64_t)) return words_printable<std::uint64_t>(data, size);
+  if (size >= sizeof(std::uint32_t)) return words_printable<std::uint32_t>(data, size);
+  if (size >= sizeof(std::uint16_t)) return words_printable<std::uint16_t>(data, size);
+  return size == 0 || (data[0] >= ' ' && data[0] <= '~');
 }
 
 void copy_printable(char* to, std::string_view text) {
@@ -124,6 +128,32 @@ void Screen::write(std::string_view text) {
     col_ += static_cast<int>(length);
     if (col_ > screen_cols) next_row();
   }
+}
+
+void Screen::write_line(std::string_view text) {
+  // Most printed lines fit on the row they start on without reaching its end: one run, and the
+  // listener told of it and of the line end in one call. The rest go the long way.
+  const std::size_t length = text.size();
+  if (length == 0 || length >= static_cast<std::size_t>(screen_cols + 1 - col_)) {
+    write(text);
+    line_end();
+    return;
+  }
+  std::string_view run = text;
+  if (cells_kept_) {
+    const std::size_t start = index(row_, col_);
+    copy_printable(&chars_[start], run);
+    std::memset(&colours_[start], colour_, length);
+    use_row(row_);
+    run = std::string_view(&chars_[start], length);
+  } else if (!printable(run)) {
+    copy_printable(scratch_.data(), run);
+    run = std::string_view(scratch_.data(), length);
+  }
+  const int col = col_;
+  col_ += static_cast<int>(length);
+  if (listener_) listener_->on_line(row_, col, colour_, run);
+  next_row();
 }
 
 void Screen::line_end() {

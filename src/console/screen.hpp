@@ -27,6 +27,12 @@ class ScreenListener {
   virtual void on_scroll() = 0;
   // The line was ended on purpose (a printed line, an Enter) rather than wrapped at column 80.
   virtual void on_line_end() {}
+  // A printed line that fits on its row: its text, then its line end, told at once (the cursor
+  // already stands after the text), so that a listener may take both in one step.
+  virtual void on_line(int row, int col, std::uint8_t colour, std::string_view text) {
+    on_text(row, col, colour, text);
+    on_line_end();
+  }
   // False for a listener that never looks back at the cells (a stream of lines): the model then
   // keeps only the cursor and the colour, and its cells stay blank.
   virtual bool needs_cells() const { return true; }
@@ -47,6 +53,8 @@ class Screen {
   void put(char ch);
   void write(std::string_view text);
   void line_end();
+  // write(text), then line_end().
+  void write_line(std::string_view text);
   // Steps the cursor back one cell, across a row break if need be, and blanks that cell.
   void erase_back();
 

@@ -11,7 +11,7 @@ void save_progress(Game& game) {
 }
 
 void show_save_notice(Game& game) {
-  if (!game.saved_game) return;
+  if (!game.saved_game || !game.saved_game->has_notice()) return;
   std::optional<std::string> notice = game.saved_game->take_notice();
   if (!notice) return;
   game.console.set_color(Colour::light_red);

@@ -46,6 +46,13 @@ void PlainLines::on_break(Break) {
   out_[used_++] = '\n';
 }
 
+void PlainLines::on_line(std::uint8_t, std::string_view text, Run) {
+  // on_run, then on_break, without the second call.
+  append(text);
+  if (used_ > send_at || used_ == out_.size()) write_out();
+  out_[used_++] = '\n';
+}
+
 Key PlainLines::next_key() {
   follower_.begin_reading();
   if (output_failed_) return {Key::Kind::end_of_input};

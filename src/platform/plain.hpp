@@ -39,6 +39,7 @@ class PlainLines final : public Keyboard, private LineSink {
  private:
   void on_run(std::uint8_t colour, std::string_view text, Run run) override;
   void on_break(Break kind) override;
+  void on_line(std::uint8_t colour, std::string_view text, Run run) override;
   // Bytes read into the key reader's buffer, 0 once the input has ended or failed.
   std::size_t fill(char* buffer, std::size_t size);
   void write_out();

@@ -116,7 +116,10 @@ bool SavedGame::still_ours() {
 
 std::optional<std::string> SavedGame::take_notice() {
   for (std::optional<std::string>& notice : notices_) {
-    if (notice) return std::exchange(notice, std::nullopt);
+    if (notice) {
+      --waiting_;
+      return std::exchange(notice, std::nullopt);
+    }
   }
   return std::nullopt;
 }
@@ -125,6 +128,7 @@ void SavedGame::tell(Notice kind, std::string line) {
   if (told_[kind]) return;
   told_[kind] = true;
   notices_[kind] = std::move(line);
+  ++waiting_;
 }
 
 }  // namespace mudfangs

@@ -39,6 +39,8 @@ class SavedGame final : public WaitWork {
   void forget();
   // The next line the player has not been told yet.
   std::optional<std::string> take_notice();
+  // Asked at every room prompt, where there is almost never a line to tell.
+  bool has_notice() const { return waiting_ > 0; }
   int saves() const { return saves_; }
 
  private:
@@ -56,6 +58,7 @@ class SavedGame final : public WaitWork {
   std::string text_;               // kept between saves, so a save allocates nothing
   std::array<std::optional<std::string>, notice_kinds> notices_;
   std::array<bool, notice_kinds> told_{};
+  int waiting_ = 0;  // notices told and not yet taken
   int saves_ = 0;
 };
 

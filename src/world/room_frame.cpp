@@ -69,7 +69,10 @@ Scene room_frame(Game& game, const Room& room) {
   if (room.commands) {
     if (auto next = room.commands(game, command)) return *next;
   }
-  if (auto next = secret_passage(game, room.number, command)) return *next;
+  // The passage answers only its search and its way in; every other command skips its rows.
+  if (command == "x" || command == "z") {
+    if (auto next = secret_passage(game, room.number, command)) return *next;
+  }
   if (auto next = move(state, room, command)) return *next;
   if (auto next = common_command(game, room, command)) return *next;
   return hidden ? Scene{hidden_room} : room_scenes[static_cast<std::size_t>(room.number)];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
@@ -81,6 +82,45 @@ TEST(LineFollower, WithoutEchoLeavesTheAnswerToTheTerminal) {
   console.print_line("On.");
   recorder.follower.finish();
   EXPECT_EQ(recorder.out, "{7}Go on? {7}On.|");
+}
+
+// A printed line told in one step gives the lines a write and a line end give: on the row the
+// output stands on, after blank rows, further along a row already begun, and the long ways (past
+// the row, empty).
+TEST(LineFollower, FollowsALineToldInOneStepAsItsRunAndLineEnd) {
+  struct Case {
+    const char* name;
+    int row;
+    int col;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"where the output stands", 2, 1, "Gold"},           {"after blank rows", 6, 1, "deep"},
+      {"further along the row begun", 1, 12, "and blood"}, {"indented on a new row", 2, 4, "in"},
+      {"past the row", 1, 75, "across the break"},         {"empty", 2, 1, ""},
+  };
+  for (const Case& line : cases) {
+    Recorder split("");
+    Recorder whole("");
+    Screen split_screen;
+    Screen whole_screen;
+    split_screen.set_listener(&split.follower);
+    whole_screen.set_listener(&whole.follower);
+    split.follower.start(split_screen, true);
+    whole.follower.start(whole_screen, true);
+    for (Screen* screen : {&split_screen, &whole_screen}) {
+      screen->write("Begun");
+      screen->set_color(12);
+      screen->move(line.row, line.col);
+    }
+    split_screen.write(line.text);
+    split_screen.line_end();
+    whole_screen.write_line(line.text);
+    for (Screen* screen : {&split_screen, &whole_screen}) screen->write("next");
+    split.follower.finish();
+    whole.follower.finish();
+    EXPECT_EQ(whole.out, split.out) << line.name;
+  }
 }
 
 }  // namespace

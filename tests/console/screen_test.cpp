@@ -158,6 +158,58 @@ TEST(Screen, WithoutCellsTellsTheSameAndLeavesTheCellsBlank) {
   EXPECT_EQ(blank.last_used_row(), 0);
 }
 
+// A printed line in one step must leave what a write and a line end leave: the cells, their
+// colours, the cursor and what the listener is told, from wherever it starts and however long it
+// is, with cells and without.
+struct LineCase {
+  const char* name;
+  int row;
+  int col;
+  std::string text;
+};
+
+TEST(Screen, WriteLineIsAWriteThenALineEnd) {
+  const std::vector<LineCase> cases{
+      {"empty", 3, 1, ""},
+      {"short", 3, 1, "Gold"},
+      {"mid-row", 3, 40, "and blood"},
+      {"one short of the last column", 3, 2, std::string(78, 'q')},
+      {"to the last column", 3, 1, std::string(80, 'q')},
+      {"past the row", 3, 70, "across the row break"},
+      {"unprintable", 3, 5, "a\x1b\x07b"},
+      {"on the last text row", 24, 1, "scrolls"},
+      {"to the end of the last text row", 24, 71, "0123456789"},
+  };
+  for (const LineCase& line : cases) {
+    for (const bool cells : {true, false}) {
+      Told split_told(cells);
+      Told whole_told(cells);
+      Screen split;
+      Screen whole;
+      split.set_listener(&split_told);
+      whole.set_listener(&whole_told);
+      for (Screen* screen : {&split, &whole}) {
+        screen->write("above");
+        screen->set_color(14);
+        screen->move(line.row, line.col);
+      }
+      split.write(line.text);
+      split.line_end();
+      whole.write_line(line.text);
+      EXPECT_EQ(whole_told.events, split_told.events) << line.name << ", cells " << cells;
+      EXPECT_EQ(whole.row(), split.row()) << line.name;
+      EXPECT_EQ(whole.col(), split.col()) << line.name;
+      EXPECT_EQ(whole.last_used_row(), split.last_used_row()) << line.name;
+      for (int row = 1; row <= screen_rows; ++row) {
+        for (int col = 1; col <= screen_cols; ++col) {
+          ASSERT_EQ(whole.at(row, col), split.at(row, col))
+              << line.name << " at " << row << "," << col;
+        }
+      }
+    }
+  }
+}
+
 // Every cell, looked at one by one: what a clear that skips rows must still leave.
 void expect_blank_in(const Screen& screen, int colour) {
   for (int row = 1; row <= screen_rows; ++row) {
