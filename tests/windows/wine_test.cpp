@@ -90,6 +90,9 @@ class Prefix : public ::testing::Environment {
                           // outside every ANSI code page, so that only wide paths reach the save.
                           {"USER", user_name},
                           {"LOGNAME", user_name},
+                          // Wine reads the name in the locale's encoding: UTF-8 whatever the
+                          // machine's locale (a fresh one may have none).
+                          {"LC_ALL", "C.UTF-8"},
                           {"WINEDEBUG", "-all"},
                           {"WINEDLLOVERRIDES", "mscoree,mshtml="}}};
     return launch;
