@@ -3,33 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "console/keyboard.hpp"
 #include "console/random.hpp"
 
 namespace mudfangs::bench {
-
-// Types a fixed list of lines, each ended by Enter. Built once; handing out keys never allocates,
-// so the allocations counted during a run are the game's own.
-class ReplayKeyboard final : public Keyboard {
- public:
-  enum class AtEnd { end_input, start_again };
-
-  explicit ReplayKeyboard(const std::vector<std::string>& lines = {},
-                          AtEnd at_end = AtEnd::end_input);
-  void load(const std::vector<std::string>& lines);
-  void rewind() { next_ = 0; }
-  Key next_key() override;
-  std::size_t lines_read() const { return lines_read_; }
-
- private:
-  std::vector<Key> keys_;
-  std::size_t next_ = 0;
-  std::size_t lines_read_ = 0;
-  AtEnd at_end_;
-};
 
 // Hands out a fixed cycle of values of random_unit; every reseed starts the cycle again.
 class CycleRandom final : public RandomSource {

@@ -23,19 +23,6 @@ inline void PrintTo(Scene scene, std::ostream* out) {
 
 namespace mudfangs::test {
 
-// Types the given lines, each followed by Enter, as a terminal sends them to the key reader; a
-// '\b' in a line is a Backspace. Then the input ends.
-class ScriptedKeyboard final : public Keyboard {
- public:
-  void type(const std::vector<std::string>& lines);
-  Key next_key() override;
-  bool exhausted() const { return keys_.exhausted(); }
-
- private:
-  ByteKeyboard keys_;
-  bool at_line_start_ = true;
-};
-
 // Hands out the given values of random_unit in order, then 0.
 class ScriptedRandom final : public RandomSource {
  public:
