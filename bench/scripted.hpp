@@ -38,9 +38,4 @@ class CountedRandom final : public RandomSource {
   std::mt19937 engine_;
 };
 
-// The value of random_unit that makes a whole-number draw from low to high give value.
-constexpr double draw(int value, int low, int high) {
-  return (value - low + 0.5) / (high - low + 1);
-}
-
 }  // namespace mudfangs::bench

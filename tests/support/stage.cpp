@@ -27,11 +27,6 @@ double ScriptedRandom::random_unit() {
   return value;
 }
 
-double draw(int value, int low, int high) {
-  // The middle of the value's slice of [0, 1), well clear of rounding at its edges.
-  return (value - low + 0.5) / (high - low + 1);
-}
-
 Stage::Stage(const std::vector<std::string>& lines, const std::vector<double>& draws) {
   type(lines);
   random.add(draws);

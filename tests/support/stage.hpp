@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "game/scene.hpp"
 #include "support/byte_keyboard.hpp"
+#include "support/draw.hpp"
 
 namespace mudfangs {
 
@@ -40,9 +41,6 @@ class ScriptedRandom final : public RandomSource {
 
 // The key as the tests write it: the character itself, or <bs>, <enter> and <end>.
 std::string describe(Key key);
-
-// The value of random_unit that makes a whole-number draw from low to high give value.
-double draw(int value, int low, int high);
 
 // The real scenes on the virtual console, with a scripted keyboard and random source.
 class Stage {
