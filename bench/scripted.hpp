@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -22,20 +21,23 @@ class CycleRandom final : public RandomSource {
   std::size_t next_ = 0;
 };
 
-// A real generator whose seeds come from a counter instead of the clock: the same seed number
-// gives the same game, and each new game in a run gets the next seed.
+// The game's own source with its seeds from a counter instead of the clock: the same seed number
+// gives the same game as --seed does, and each new game in a run gets the next seed.
 class CountedRandom final : public RandomSource {
  public:
   explicit CountedRandom(std::uint32_t first_seed = 1) : first_(first_seed), next_(first_seed) {}
-  double random_unit() override { return unit_from_bits(static_cast<std::uint32_t>(engine_())); }
-  void seed_random() override { engine_.seed(next_++); }
+  double random_unit() override { return seeded_.random_unit(); }
+  void seed_random() override {
+    seeded_ = ClockRandom(next_++);
+    seeded_.seed_random();
+  }
   // Makes the next reseed give the same games again from the first seed.
   void restart() { next_ = first_; }
 
  private:
   std::uint32_t first_;
   std::uint32_t next_;
-  std::mt19937 engine_;
+  ClockRandom seeded_{first_};
 };
 
 }  // namespace mudfangs::bench
