@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/opening_keys.hpp"
 #include "support/pty_session.hpp"
 #include "tool.hpp"
 
@@ -348,7 +349,7 @@ int run(const Options& options) {
   {
     std::string lines;
     // A room redrawn a million times when there are rooms, else the title.
-    if (rooms) lines += "1\n\n\n";
+    if (rooms) lines += harness::facts::into_the_cell_piped;
     for (long i = 0; i < options.million; ++i) lines += rooms ? "k\n" : "5\n";
     lines += rooms ? "q\n3\n" : "3\n";
     if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return 1;

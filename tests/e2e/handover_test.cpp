@@ -15,6 +15,7 @@
 
 #include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
+#include "support/opening_keys.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -249,7 +250,7 @@ TEST(ZeroByteWrites, AreFailedWritesOnTheTerminalInPlainLinesAndInTheStore) {
   launch.args = {"--plain"};
   PtySession game(launch);
   // The save fails once the cell is shown and the game waits; the next room prompt says so.
-  game.type("1\r\r\r");
+  game.type(harness::facts::into_the_cell);
   ASSERT_TRUE(game.wait_for_text("but the gate is shut and locked")) << game.screen().dump();
   game.type("s\r\r");
   EXPECT_TRUE(game.wait_for_text(std::string("Progress cannot be saved: ") + std::strerror(EIO)))

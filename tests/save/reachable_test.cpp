@@ -16,6 +16,7 @@
 #include "save/saved_game.hpp"
 #include "support/autopilot.hpp"
 #include "support/byte_keyboard.hpp"
+#include "support/opening_keys.hpp"
 
 namespace mudfangs {
 namespace {
@@ -116,7 +117,7 @@ TEST(EveryStateAGameSaves, IsReadBackFromRandomPlay) {
   std::size_t at_the_limit = 0;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
     std::mt19937 engine(seed);
-    std::string bytes = "1\r\r\r";  // into the cell
+    std::string bytes = harness::facts::into_the_cell;
     for (int line = 0; line < 1500; ++line) bytes += random_line(engine);
     ByteKeyboard keyboard(bytes);  // decoded as the real terminal decodes
     ClockRandom random(seed);
