@@ -11,11 +11,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+
+#include "support/proc.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -51,25 +52,12 @@ Usage reap(pid_t pid, double started) {
 
 // The program's own peak resident memory so far, 0 when it cannot be read.
 long own_peak_rss_kib(pid_t pid) {
-  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (status == nullptr) return 0;
-  long kib = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-  }
-  std::fclose(status);
-  return kib;
+  return harness::status_number(pid, "VmHWM");
 }
 
 // True when the program sleeps, as it does while it waits for input.
 bool sleeping(pid_t pid) {
-  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-  if (stat == nullptr) return false;
-  char state = 0;
-  const bool read = std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1;
-  std::fclose(stat);
-  return read && state == 'S';
+  return harness::state_of(pid) == 'S';
 }
 
 }  // namespace

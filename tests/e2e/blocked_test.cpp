@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "e2e/hand_back.hpp"
@@ -28,7 +28,7 @@ void non_blocking(int fd) {
 // How many descriptors the poll the game sleeps in watches, or -1 when it sleeps in no poll.
 long polled_descriptors(pid_t pid) {
   if (sleeping_in(pid) != SYS_poll) return -1;
-  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  std::istringstream call(read_proc(pid, "syscall"));
   long number = 0;
   std::string fds;
   long count = -1;

@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "support/numbered_rows.hpp"
+#include "support/proc.hpp"
 
 namespace mudfangs::harness {
 namespace {
@@ -34,18 +35,11 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Asleep (waiting for input), stopped or ended: a process that, left alone, writes nothing more.
-// Read from the status file, whose State line no process name can imitate.
+// Asleep (waiting for input), stopped, ended or reaped: a process that, left alone, writes
+// nothing more.
 bool waiting(pid_t pid) {
-  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (status == nullptr) return true;  // reaped
-  std::array<char, 256> line{};
-  char state = '?';
-  while (std::fgets(line.data(), line.size(), status) != nullptr) {
-    if (std::sscanf(line.data(), "State: %c", &state) == 1) break;
-  }
-  std::fclose(status);
-  return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
+  const char state = state_of(pid);
+  return state == 0 || state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
 }
 
 [[noreturn]] void fail(const std::string& what) {
