@@ -114,7 +114,7 @@ struct Options {
   std::string trivial;
   std::string shim;
   int start_runs = 101;
-  std::string script;  // a recorded won game: the clock's moment, then the lines
+  std::string script;  // a recorded won game: its seed, then the lines
   long million = 1000000;
 };
 
@@ -210,20 +210,21 @@ struct GameFigures {
 GameFigures play_recorded_game(const Options& options, const std::string& state_home = "") {
   GameFigures figures;
   std::ifstream in(options.script);
-  std::string moment;
+  std::string seed;
   std::vector<std::string> lines;
-  if (!std::getline(in, moment)) return figures;
+  if (!std::getline(in, seed)) return figures;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   const auto start = std::chrono::steady_clock::now();
   const test::TempFolder counts;
   const std::string saves_file = counts.path() + "/saves";
   std::vector<std::pair<std::string, std::optional<std::string>>> env{
-      {"MUDFANGS_FIXED_TIME", moment}, {"TZ", "UTC"}, {"MUDFANGS_SAVES_FILE", saves_file}};
+      {"MUDFANGS_SAVES_FILE", saves_file}};
   if (!state_home.empty()) {
     env.emplace_back("HOME", state_home);
     env.emplace_back("XDG_STATE_HOME", state_home);
   }
-  PtySession pty({.program = options.game, .env = env, .io_shim = options.shim});
+  PtySession pty(
+      {.program = options.game, .args = {"--seed", seed}, .env = env, .io_shim = options.shim});
   figures.played = true;
   Step first;
   next_step(pty, first);
