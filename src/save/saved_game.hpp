@@ -39,7 +39,6 @@ class SavedGame final : public WaitWork {
   void forget();
   // The next line the player has not been told yet.
   std::optional<std::string> take_notice();
-  int saves() const { return saves_; }
 
  private:
   enum Notice { cannot_save, cannot_remove, no_longer_saved, notice_kinds };
@@ -56,7 +55,6 @@ class SavedGame final : public WaitWork {
   std::string text_;               // kept between saves, so a save allocates nothing
   std::array<std::optional<std::string>, notice_kinds> notices_;
   std::array<bool, notice_kinds> told_{};
-  int saves_ = 0;
 };
 
 }  // namespace mudfangs

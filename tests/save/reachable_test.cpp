@@ -17,6 +17,7 @@
 #include "support/autopilot.hpp"
 #include "support/byte_keyboard.hpp"
 #include "support/opening_keys.hpp"
+#include "support/saves.hpp"
 
 namespace mudfangs {
 namespace {
@@ -65,7 +66,7 @@ struct Recorded {
     for (const std::string& text : store.texts) {
       const ReadSave read = read_save(text);
       if (!read.state) return ::testing::AssertionFailure() << read.refusal << " in\n" << text;
-      if (write_save(*read.state) != text) {
+      if (test::saved_text(*read.state) != text) {
         return ::testing::AssertionFailure() << "changed\n" << text;
       }
     }
