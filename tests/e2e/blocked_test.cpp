@@ -176,16 +176,12 @@ TEST(NonBlockingPipes, PlainLinesWaitForASlowWriterAndASlowReader) {
   ASSERT_GE(fcntl(out[0], F_SETPIPE_SZ, 4096), 0);
   non_blocking(in[0]);
   non_blocking(out[1]);
-  const std::string game = Launch::game_executable();
-  const pid_t child = fork();
-  if (child == 0) {
+  Launch piped;
+  piped.in_child = [&] {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_STATE_HOME", home.path().c_str(), 1);
-    execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  };
+  const pid_t child = harness::start_child(piped, home.path());
   close(in[0]);
   close(out[1]);
   // The title fits in the pipe; the game then waits for its first line.

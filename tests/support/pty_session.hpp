@@ -184,6 +184,11 @@ struct PipedResult {
 };
 PipedResult run_piped(const Launch& launch, const PipeOptions& pipes = {});
 
+// The launch's program started as above, with HOME and XDG_STATE_HOME at home and its
+// descriptors as launch.in_child leaves them, for a test that wires the child itself; the
+// child's pid, for the caller to reap.
+pid_t start_child(const Launch& launch, const std::string& home);
+
 // Equal in every flag, control character and speed.
 bool same_settings(const termios& a, const termios& b);
 
