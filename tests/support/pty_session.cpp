@@ -85,7 +85,7 @@ class Exec {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl-\ must not leave core files behind
     if (in_child_) in_child_();
-    execve(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
+    execvpe(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
     _exit(127);
   }
 

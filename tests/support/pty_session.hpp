@@ -36,7 +36,8 @@ enum class Shell {
 };
 
 // How a child is started. Every child gets HOME and XDG_STATE_HOME in a fresh temporary folder
-// (removed with the session) and TERM=xterm, unless `env` names them.
+// (removed with the session) and TERM=xterm, unless `env` names them. A program named without a
+// '/' is looked for on PATH.
 struct Launch {
   std::string program = game_executable();
   std::vector<std::string> args{};  // after the program's name
