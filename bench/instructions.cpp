@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "probe.hpp"
+#include "support/opening_keys.hpp"
 #include "tool.hpp"
 
 namespace mudfangs::bench {
 namespace {
 
-// From the title into the first room, and back out to quit.
-const std::string into_room = "1\n\n\n";
+// Back out of the first room to quit.
 const std::string out_of_room = "q\n3\n";
 const std::string redraw = "k\n";  // an unknown command: the room draws itself again
 // The commands of the first room that leave the game as it was, each with its pause.
@@ -62,7 +62,7 @@ struct Temp {
 
 long long piped(const std::string& game, const std::string& cycle, long cycles) {
   Temp log("callgrind");
-  std::string input = into_room;
+  std::string input = harness::facts::into_the_cell_piped;
   for (long i = 0; i < cycles; ++i) input += cycle;
   input += out_of_room;
   const Usage run = probe_piped(under_callgrind(game, log.path), input);

@@ -1,8 +1,8 @@
 /* Preloaded into the game by mudfangs_measure: as the game comes to wait for standard input (its
    ppoll on it, or the read itself where it reads without polling) it reports how many write calls
    and bytes went to standard output since it last waited, on the descriptor named by
-   MUDFANGS_EVENTS_FD; it counts the saves made (below), and it can stop the wall clock (further
-   below). The game itself reads no environment; only this shim does. */
+   MUDFANGS_EVENTS_FD, and it counts the saves made (below). The game itself reads no
+   environment; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <poll.h>
@@ -10,11 +10,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 #include <unistd.h>
 
 static ssize_t (*real_write)(int, const void*, size_t);
-static int (*real_clock_gettime)(clockid_t, struct timespec*);
 static ssize_t (*real_read)(int, void*, size_t);
 static int (*real_rename)(const char*, const char*);
 static unsigned long saves;
@@ -30,8 +28,6 @@ __attribute__((constructor)) static void start(void) {
   memcpy(&real_write, &found, sizeof found);
   found = dlsym(RTLD_NEXT, "read");
   memcpy(&real_read, &found, sizeof found);
-  found = dlsym(RTLD_NEXT, "clock_gettime");
-  memcpy(&real_clock_gettime, &found, sizeof found);
   found = dlsym(RTLD_NEXT, "ppoll");
   memcpy(&real_ppoll, &found, sizeof found);
   found = dlsym(RTLD_NEXT, "rename");
@@ -102,17 +98,4 @@ __attribute__((destructor)) static void count_saves(void) {
   if (!out) return;
   fprintf(out, "%lu\n", saves);
   fclose(out);
-}
-
-/* With MUDFANGS_FIXED_TIME (seconds since the epoch) the wall clock stands still there, so the
-   game seeds its random source exactly as the recorded game did. */
-/* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
-int clock_gettime(clockid_t clock, struct timespec* now) {
-  if (!real_clock_gettime) start();
-  const char* fixed = clock == CLOCK_REALTIME ? getenv("MUDFANGS_FIXED_TIME") : NULL;
-  if (!fixed) return real_clock_gettime(clock, now);
-  const double seconds = strtod(fixed, NULL);
-  now->tv_sec = (time_t)seconds;
-  now->tv_nsec = (long)((seconds - (double)now->tv_sec) * 1e9);
-  return 0;
 }

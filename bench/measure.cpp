@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/opening_keys.hpp"
 #include "support/pty_session.hpp"
 #include "tool.hpp"
 
@@ -113,7 +114,7 @@ struct Options {
   std::string trivial;
   std::string shim;
   int start_runs = 101;
-  std::string script;  // a recorded won game: the clock's moment, then the lines
+  std::string script;  // a recorded won game: its seed, then the lines
   long million = 1000000;
 };
 
@@ -209,20 +210,21 @@ struct GameFigures {
 GameFigures play_recorded_game(const Options& options, const std::string& state_home = "") {
   GameFigures figures;
   std::ifstream in(options.script);
-  std::string moment;
+  std::string seed;
   std::vector<std::string> lines;
-  if (!std::getline(in, moment)) return figures;
+  if (!std::getline(in, seed)) return figures;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   const auto start = std::chrono::steady_clock::now();
   const test::TempFolder counts;
   const std::string saves_file = counts.path() + "/saves";
   std::vector<std::pair<std::string, std::optional<std::string>>> env{
-      {"MUDFANGS_FIXED_TIME", moment}, {"TZ", "UTC"}, {"MUDFANGS_SAVES_FILE", saves_file}};
+      {"MUDFANGS_SAVES_FILE", saves_file}};
   if (!state_home.empty()) {
     env.emplace_back("HOME", state_home);
     env.emplace_back("XDG_STATE_HOME", state_home);
   }
-  PtySession pty({.program = options.game, .env = env, .io_shim = options.shim});
+  PtySession pty(
+      {.program = options.game, .args = {"--seed", seed}, .env = env, .io_shim = options.shim});
   figures.played = true;
   Step first;
   next_step(pty, first);
@@ -348,7 +350,7 @@ int run(const Options& options) {
   {
     std::string lines;
     // A room redrawn a million times when there are rooms, else the title.
-    if (rooms) lines += "1\n\n\n";
+    if (rooms) lines += harness::facts::into_the_cell_piped;
     for (long i = 0; i < options.million; ++i) lines += rooms ? "k\n" : "5\n";
     lines += rooms ? "q\n3\n" : "3\n";
     if (::write(fd, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) return 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "probe.hpp"
+#include "support/opening_keys.hpp"
 #include "tool.hpp"
 
 namespace mudfangs::bench {
@@ -133,14 +134,22 @@ Figures measure(const Peer& peer, const Options& options) {
   return figures;
 }
 
+// Each line as the terminal sends it, to be typed on its own.
+std::vector<std::string> typed_one_by_one(const std::vector<std::string>& lines) {
+  std::vector<std::string> typed;
+  typed.reserve(lines.size());
+  for (const std::string& line : lines) typed.push_back(line + '\r');
+  return typed;
+}
+
 Peer game(const std::string& name, const std::string& path) {
   return {name,
           {path},
           "Which do you choose? ",
           "",
-          {"1\r", "\r", "\r"},
+          typed_one_by_one(harness::facts::into_the_cell_lines),
           {{"k\r", "? "}},
-          "1\n\n\n",
+          harness::facts::into_the_cell_piped,
           // The first room's commands that leave the game as it was, with their pauses.
           "k\nx\n\nh\n\na\n\ni\n\nl\n\n"};
 }

@@ -8,6 +8,7 @@
 #include "combat/battle_rewards.hpp"
 #include "menus/title_menu.hpp"
 #include "support/autopilot.hpp"
+#include "support/draw.hpp"
 #include "world/rooms.hpp"
 
 namespace mudfangs::bench {
@@ -126,7 +127,7 @@ void in_the_hall(GameState& state) {
 }  // namespace
 
 std::vector<Piece> all_pieces() {
-  const std::vector<double> title_draws{draw(7, 5, 9), draw(3, 1, 8)};
+  const std::vector<double> title_draws{test::draw(7, 5, 9), test::draw(3, 1, 8)};
   std::vector<Piece> pieces{
       {"title_menu", {"5"}, Luck::cycle, title_draws, 1, title_menu, title_menu},
       {"help_from_title", {"2", ""}, Luck::cycle, title_draws, 1, title_menu, title_menu},

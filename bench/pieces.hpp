@@ -11,6 +11,7 @@
 #include "game/scene.hpp"
 #include "platform/clock.hpp"
 #include "scripted.hpp"
+#include "support/byte_keyboard.hpp"
 
 namespace mudfangs::bench {
 
@@ -47,7 +48,7 @@ class Rig {
 
  private:
   const Piece& piece_;
-  ReplayKeyboard replay_;
+  test::ScriptedKeyboard replay_;
   CycleRandom cycle_;
   CountedRandom counted_;
   ClockRandom clock_{seconds_since_midnight};

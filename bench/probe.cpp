@@ -8,14 +8,17 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+
+#include "support/proc.hpp"
+#include "support/pty_session.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -24,16 +27,10 @@ namespace {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// In the child: HOME and XDG_STATE_HOME in the run's own folder, then the program.
-[[noreturn]] void exec(const std::vector<std::string>& command, const std::string& home) {
-  ::setenv("HOME", home.c_str(), 1);
-  ::setenv("XDG_STATE_HOME", home.c_str(), 1);
-  std::vector<char*> argv;
-  argv.reserve(command.size() + 1);
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  ::execvp(argv[0], argv.data());
-  std::_Exit(127);
+// The command as the harness starts it: found on PATH, HOME and XDG_STATE_HOME in the run's own
+// folder.
+harness::Launch launch_of(const std::vector<std::string>& command) {
+  return {.program = command.at(0), .args = {command.begin() + 1, command.end()}};
 }
 
 Usage reap(pid_t pid, double started) {
@@ -51,25 +48,12 @@ Usage reap(pid_t pid, double started) {
 
 // The program's own peak resident memory so far, 0 when it cannot be read.
 long own_peak_rss_kib(pid_t pid) {
-  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (status == nullptr) return 0;
-  long kib = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
-  }
-  std::fclose(status);
-  return kib;
+  return harness::status_number(pid, "VmHWM");
 }
 
 // True when the program sleeps, as it does while it waits for input.
 bool sleeping(pid_t pid) {
-  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-  if (stat == nullptr) return false;
-  char state = 0;
-  const bool read = std::fscanf(stat, "%*d (%*[^)]) %c", &state) == 1;
-  std::fclose(stat);
-  return read && state == 'S';
+  return harness::state_of(pid) == 'S';
 }
 
 }  // namespace
@@ -91,12 +75,15 @@ ProbedPty::ProbedPty(const std::vector<std::string>& command) : started_(seconds
   modes.c_oflag |= OPOST | ONLCR;
   modes.c_cc[VEOF] = 4;
   modes.c_cc[VINTR] = 3;
-  pid_ = forkpty(&master_, nullptr, &modes, &size);
-  if (pid_ < 0) fail("forkpty");
-  if (pid_ == 0) {
-    ::setenv("TERM", "xterm", 1);
-    exec(command, home_.path());
-  }
+  int slave = -1;
+  if (::openpty(&master_, &slave, nullptr, &modes, &size) != 0) fail("openpty");
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  harness::Launch launch = launch_of(command);
+  launch.in_child = [slave] {
+    if (::login_tty(slave) != 0) std::_Exit(127);
+  };
+  pid_ = harness::start_child(launch, home_.path());
+  ::close(slave);
 }
 
 ProbedPty::~ProbedPty() {
@@ -187,9 +174,8 @@ Usage probe_piped(const std::vector<std::string>& command, const std::string& in
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) fail("pipe");
   const double started = seconds_now();
-  const pid_t pid = ::fork();
-  if (pid < 0) fail("fork");
-  if (pid == 0) {
+  harness::Launch launch = launch_of(command);
+  launch.in_child = [&] {
     const int out =
         ::open(output.empty() ? "/dev/null" : output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0) std::_Exit(126);
@@ -197,8 +183,8 @@ Usage probe_piped(const std::vector<std::string>& command, const std::string& in
     ::dup2(out, STDOUT_FILENO);
     ::close(pipe_fds[0]);
     ::close(pipe_fds[1]);
-    exec(command, home.path());
-  }
+  };
+  const pid_t pid = harness::start_child(launch, home.path());
   ::close(pipe_fds[0]);
   const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);
   for (std::size_t done = 0; done < input.size();) {

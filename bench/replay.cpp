@@ -15,46 +15,24 @@
 
 namespace {
 
-// The won game as what replays it (the clock's moment or the seed) on the first line, then every
-// line the pilot typed.
-int write_won_game(const char* path, const std::string& start,
-                   const std::vector<std::string>& lines, const char* how) {
+// The won game as its seed on the first line, then every line the pilot typed.
+int write_won_game(const char* path, const std::string& seed,
+                   const std::vector<std::string>& lines) {
   std::FILE* out = std::fopen(path, "w");
   if (out == nullptr) return 1;
-  std::fprintf(out, "%s\n", start.c_str());
+  std::fprintf(out, "%s\n", seed.c_str());
   for (const std::string& line : lines) std::fprintf(out, "%s\n", line.c_str());
   std::fclose(out);
-  std::printf("recorded a won game of %zu lines %s %s in %s\n", lines.size(), how, start.c_str(),
-              path);
+  std::printf("recorded a won game of %zu lines with the seed %s in %s\n", lines.size(),
+              seed.c_str(), path);
   return 0;
-}
-
-// Plays whole games with the pilot on the game's own clock-seeded source, the clock stopped at
-// one moment after another, and writes the first won game as the moment and its lines.
-int record_clock_game(const char* path) {
-  using namespace mudfangs::bench;
-  ::setenv("TZ", "UTC", 1);
-  ::tzset();
-  const Piece piece{"whole_game", {}, Luck::clock, {}, 1, mudfangs::title_menu, {}};
-  for (int moment = 0; moment < 200; ++moment) {
-    char fixed[32];
-    std::snprintf(fixed, sizeof fixed, "%d.25", 1766361600 + 3600 * moment);
-    ::setenv("MUDFANGS_FIXED_TIME", fixed, 1);
-    mudfangs::harness::Autopilot pilot;
-    Rig rig(piece, Display::none, &pilot);
-    pilot.watch(rig.game());
-    if (!rig.run()) continue;
-    return write_won_game(path, fixed, pilot.lines(), "at the moment");
-  }
-  std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the clock\n");
-  return 1;
 }
 
 // Plays whole games with the pilot on the game's own source under --seed 1, 2, ... and writes the
 // first won game as its seed and its lines, for the real executable to replay with that seed.
 int record_seeded_game(const char* path) {
   if (const auto won = mudfangs::harness::first_won_game(200)) {
-    return write_won_game(path, std::to_string(won->seed), won->lines, "with the seed");
+    return write_won_game(path, std::to_string(won->seed), won->lines);
   }
   std::fprintf(stderr, "mudfangs_replay: the pilot won no game on the first 200 seeds\n");
   return 1;
@@ -64,7 +42,6 @@ int record_seeded_game(const char* path) {
 
 int main(int argc, char** argv) {
   using namespace mudfangs::bench;
-  if (argc == 3 && std::string(argv[1]) == "--record-clock") return record_clock_game(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--record-seed") return record_seeded_game(argv[2]);
   const std::string wanted = argc > 1 ? argv[1] : "whole_game";
   const std::uint64_t most = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 0;

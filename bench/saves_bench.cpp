@@ -11,6 +11,7 @@
 #include "platform/file_store.hpp"
 #include "save/save_text.hpp"
 #include "save/saved_game.hpp"
+#include "support/saves.hpp"
 
 namespace mudfangs::bench {
 namespace {
@@ -22,10 +23,12 @@ class MemoryStore final : public SaveStore {
   Loaded load() override { return {}; }
   Saved save(std::string_view text) override {
     text_ = text;
+    ++saves;
     return {true, std::nullopt};
   }
   StoreFailure remove() override { return std::nullopt; }
   StoreFailure set_aside() override { return std::nullopt; }
+  int saves = 0;
 
  private:
   std::string text_;
@@ -60,7 +63,7 @@ void room_redraw_saving(benchmark::State& bench_state, Display display) {
   bench_state.counters["allocs/scene"] =
       scenes ? static_cast<double>(allocations() - allocations_before) / static_cast<double>(scenes)
              : 0.0;
-  bench_state.counters["saves"] = saved.saves();
+  bench_state.counters["saves"] = store.saves;
 }
 BENCHMARK_CAPTURE(room_redraw_saving, virtual, Display::none);
 BENCHMARK_CAPTURE(room_redraw_saving, ansi, Display::ansi);
@@ -77,7 +80,8 @@ void file_save(benchmark::State& bench_state) {
       bench_state.SkipWithError(reason.c_str());
     } else {
       GameState state{.room = 3, .level = 1, .hp = 30, .encounter_at = 7, .passage_location = 2};
-      const std::string texts[] = {write_save(state), (state.steps = 1, write_save(state))};
+      const std::string texts[] = {test::saved_text(state),
+                                   (state.steps = 1, test::saved_text(state))};
       int next = 0;
       for (auto _ : bench_state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         if (store.save(texts[next ^= 1]).failure) bench_state.SkipWithError("the save failed");
@@ -103,7 +107,7 @@ void whole_game_saves(benchmark::State& bench_state) {
     scenes += rig.run().value_or(0);
     ++games;
   }
-  bench_state.counters["saves/game"] = static_cast<double>(saved.saves()) / games;
+  bench_state.counters["saves/game"] = static_cast<double>(store.saves) / games;
   bench_state.counters["scenes/game"] = static_cast<double>(scenes) / games;
 }
 BENCHMARK(whole_game_saves);

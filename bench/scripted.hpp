@@ -2,34 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "console/keyboard.hpp"
 #include "console/random.hpp"
 
 namespace mudfangs::bench {
-
-// Types a fixed list of lines, each ended by Enter. Built once; handing out keys never allocates,
-// so the allocations counted during a run are the game's own.
-class ReplayKeyboard final : public Keyboard {
- public:
-  enum class AtEnd { end_input, start_again };
-
-  explicit ReplayKeyboard(const std::vector<std::string>& lines = {},
-                          AtEnd at_end = AtEnd::end_input);
-  void load(const std::vector<std::string>& lines);
-  void rewind() { next_ = 0; }
-  Key next_key() override;
-  std::size_t lines_read() const { return lines_read_; }
-
- private:
-  std::vector<Key> keys_;
-  std::size_t next_ = 0;
-  std::size_t lines_read_ = 0;
-  AtEnd at_end_;
-};
 
 // Hands out a fixed cycle of values of random_unit; every reseed starts the cycle again.
 class CycleRandom final : public RandomSource {
@@ -43,25 +21,23 @@ class CycleRandom final : public RandomSource {
   std::size_t next_ = 0;
 };
 
-// A real generator whose seeds come from a counter instead of the clock: the same seed number
-// gives the same game, and each new game in a run gets the next seed.
+// The game's own source with its seeds from a counter instead of the clock: the same seed number
+// gives the same game as --seed does, and each new game in a run gets the next seed.
 class CountedRandom final : public RandomSource {
  public:
   explicit CountedRandom(std::uint32_t first_seed = 1) : first_(first_seed), next_(first_seed) {}
-  double random_unit() override { return unit_from_bits(static_cast<std::uint32_t>(engine_())); }
-  void seed_random() override { engine_.seed(next_++); }
+  double random_unit() override { return seeded_.random_unit(); }
+  void seed_random() override {
+    seeded_ = ClockRandom(next_++);
+    seeded_.seed_random();
+  }
   // Makes the next reseed give the same games again from the first seed.
   void restart() { next_ = first_; }
 
  private:
   std::uint32_t first_;
   std::uint32_t next_;
-  std::mt19937 engine_;
+  ClockRandom seeded_{first_};
 };
-
-// The value of random_unit that makes a whole-number draw from low to high give value.
-constexpr double draw(int value, int low, int high) {
-  return (value - low + 0.5) / (high - low + 1);
-}
 
 }  // namespace mudfangs::bench

@@ -17,14 +17,13 @@ namespace {
 int run(const std::string& game, const std::string& shim, const std::string& script,
         const std::string& out_path) {
   std::ifstream in(script);
-  std::string moment;
-  if (!std::getline(in, moment)) {
+  std::string seed;
+  if (!std::getline(in, seed)) {
     std::fprintf(stderr, "mudfangs_transcript: no recorded game in %s\n", script.c_str());
     return 1;
   }
   std::ofstream out(out_path, std::ios::binary);
-  harness::PtySession pty(
-      {.program = game, .env = {{"MUDFANGS_FIXED_TIME", moment}, {"TZ", "UTC"}}, .io_shim = shim});
+  harness::PtySession pty({.program = game, .args = {"--seed", seed}, .io_shim = shim});
   std::optional<unsigned long> writes = pty.next_read();
   unsigned long most_writes = writes.value_or(0);
   std::size_t lines = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "state/monsters.hpp"
+#include "support/draw.hpp"
 #include "support/game_facts.hpp"
 
 namespace mudfangs::fuzz {
@@ -13,8 +14,7 @@ namespace facts = harness::facts;
 
 // The byte whose draw gives value among the whole numbers of the range.
 char draw(int value, facts::Range range) {
-  return static_cast<char>(
-      static_cast<int>((value - range.low + 0.5) / (range.high - range.low + 1) * 256));
+  return static_cast<char>(static_cast<int>(test::draw(value, range.low, range.high) * 256));
 }
 char draw(int value, int low, int high) {
   return draw(value, facts::Range{low, high});

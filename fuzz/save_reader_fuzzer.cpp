@@ -9,6 +9,7 @@
 
 #include "check.hpp"
 #include "save/save_text.hpp"
+#include "support/saves.hpp"
 
 using namespace mudfangs;
 
@@ -22,7 +23,7 @@ void check_reading(std::string_view text) {
   }
   FUZZ_CHECK(read.refusal.empty());
   FUZZ_CHECK(!check_state(*read.state));
-  const ReadSave again = read_save(write_save(*read.state));
+  const ReadSave again = read_save(test::saved_text(*read.state));
   FUZZ_CHECK(again.state && *again.state == *read.state);
 }
 

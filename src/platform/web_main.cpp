@@ -23,24 +23,19 @@ using namespace mudfangs;
 
 // The page's store, telling the page once when the first save of a game that claimed the save
 // late (another tab held it at the start) has gone through: the game itself said it was unsaved.
-class LateClaimStore final : public SaveStore {
+class LateClaimStore final : public StoreOnStore {
  public:
-  explicit LateClaimStore(SaveStore& store) : store_(store) {}
-  Claim claim(std::string& reason) override { return store_.claim(reason); }
-  Loaded load() override { return store_.load(); }
+  using StoreOnStore::StoreOnStore;
   Saved save(std::string_view text) override {
-    Saved saved = store_.save(text);
+    Saved saved = StoreOnStore::save(text);
     if (!told_ && !saved.failure) {
       told_ = true;
       page_saving_now();
     }
     return saved;
   }
-  StoreFailure remove() override { return store_.remove(); }
-  StoreFailure set_aside() override { return store_.set_aside(); }
 
  private:
-  SaveStore& store_;
   bool told_ = false;
 };
 

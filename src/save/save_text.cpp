@@ -195,12 +195,6 @@ std::uint64_t fnv1a_64(std::string_view bytes) {
   return hash;
 }
 
-std::string write_save(const GameState& state) {
-  std::string text;
-  write_save(state, text);
-  return text;
-}
-
 void write_save(const GameState& state, std::string& text) {
   text.assign(save_header);
   append_whole(text, save_version);

@@ -19,10 +19,9 @@ struct ReadSave {
   std::string refusal;  // empty exactly when state holds
 };
 
-// The saved text of a state: the header, one "name value" line per field, then a checksum line
-// over everything before it.
-std::string write_save(const GameState& state);
-// The same into text, whose buffer is reused: no allocation once it has grown to a save's size.
+// The saved text of a state into text: the header, one "name value" line per field, then a
+// checksum line over everything before it. The buffer is reused: no allocation once it has grown
+// to a save's size.
 void write_save(const GameState& state, std::string& text);
 
 // Reads what write_save wrote. Anything else (cut short, damaged, from another version, with a

@@ -82,7 +82,6 @@ void SavedGame::run() {
     tell(cannot_save, "Progress cannot be saved: " + *saved.failure + ".");
     return;  // the next changed room tries again
   }
-  ++saves_;
   last_ = entered_;
 }
 

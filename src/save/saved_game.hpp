@@ -41,7 +41,6 @@ class SavedGame final : public WaitWork {
   std::optional<std::string> take_notice();
   // Asked at every room prompt, where there is almost never a line to tell.
   bool has_notice() const { return waiting_ > 0; }
-  int saves() const { return saves_; }
 
  private:
   enum Notice { cannot_save, cannot_remove, no_longer_saved, notice_kinds };
@@ -59,7 +58,6 @@ class SavedGame final : public WaitWork {
   std::array<std::optional<std::string>, notice_kinds> notices_;
   std::array<bool, notice_kinds> told_{};
   int waiting_ = 0;  // notices told and not yet taken
-  int saves_ = 0;
 };
 
 }  // namespace mudfangs

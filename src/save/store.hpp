@@ -47,4 +47,19 @@ class SaveStore {
   virtual StoreFailure lost_claim() const { return std::nullopt; }
 };
 
+// Hands every call on to another store: the base of a store that changes only some of them.
+class StoreOnStore : public SaveStore {
+ public:
+  explicit StoreOnStore(SaveStore& inner) : inner_(inner) {}
+  Claim claim(std::string& reason) override { return inner_.claim(reason); }
+  Loaded load() override { return inner_.load(); }
+  Saved save(std::string_view text) override { return inner_.save(text); }
+  StoreFailure remove() override { return inner_.remove(); }
+  StoreFailure set_aside() override { return inner_.set_aside(); }
+  StoreFailure lost_claim() const override { return inner_.lost_claim(); }
+
+ private:
+  SaveStore& inner_;
+};
+
 }  // namespace mudfangs

@@ -12,17 +12,17 @@ namespace {
 
 TEST(Rooms, TheCellAndItsPromptAgreeWithTheModel) {
   PtySession game;
-  game.type("1\r\r\r");
-  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\r").screen));
+  game.type(into_the_cell);
+  ASSERT_TRUE(wait_for_model(game, model_after(into_the_cell).screen));
   EXPECT_EQ(game.screen().foreground(1, 1), 15);  // white
   const auto [row, col] = game.screen().cursor();
   EXPECT_EQ(game.screen().row(row), "?");
   EXPECT_EQ(col, 3);
   // The help under the room's lines, scrolled, and the room again after it.
   game.type("h\r");
-  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\rh\r").screen));
+  ASSERT_TRUE(wait_for_model(game, model_after(into_the_cell + "h\r").screen));
   game.type("\r");
-  EXPECT_TRUE(wait_for_model(game, model_after("1\r\r\rh\r\r").screen));
+  EXPECT_TRUE(wait_for_model(game, model_after(into_the_cell + "h\r\r").screen));
 }
 
 TEST(Rooms, TheEquipQuestionAgreesWithTheModel) {

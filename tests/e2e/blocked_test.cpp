@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "e2e/hand_back.hpp"
@@ -28,7 +28,7 @@ void non_blocking(int fd) {
 // How many descriptors the poll the game sleeps in watches, or -1 when it sleeps in no poll.
 long polled_descriptors(pid_t pid) {
   if (sleeping_in(pid) != SYS_poll) return -1;
-  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  std::istringstream call(read_proc(pid, "syscall"));
   long number = 0;
   std::string fds;
   long count = -1;
@@ -176,16 +176,12 @@ TEST(NonBlockingPipes, PlainLinesWaitForASlowWriterAndASlowReader) {
   ASSERT_GE(fcntl(out[0], F_SETPIPE_SZ, 4096), 0);
   non_blocking(in[0]);
   non_blocking(out[1]);
-  const std::string game = Launch::game_executable();
-  const pid_t child = fork();
-  if (child == 0) {
+  Launch piped;
+  piped.in_child = [&] {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_STATE_HOME", home.path().c_str(), 1);
-    execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  };
+  const pid_t child = harness::start_child(piped, home.path());
   close(in[0]);
   close(out[1]);
   // The title fits in the pipe; the game then waits for its first line.

@@ -368,22 +368,17 @@ TEST(PlainOnATerminal, CtrlDAtAPromptEndsTheLineAndTheGame) {
 
 TEST(PlainOnATerminal, OutputToAFileStillShowsTheAnswers) {
   const test::TempFolder home;
-  const std::string game = Launch::game_executable();
   int master = -1;
   int slave = -1;
   int out[2] = {-1, -1};
   ASSERT_TRUE(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0 && pipe(out) == 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  Launch to_a_file;
+  to_a_file.in_child = [&] {
     dup2(slave, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     for (int fd : {master, slave, out[0], out[1]}) close(fd);
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_STATE_HOME", home.path().c_str(), 1);
-    setenv("TERM", "xterm", 1);
-    execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  };
+  const pid_t child = harness::start_child(to_a_file, home.path());
   close(out[1]);
   const std::string typed = "4\n\n3\n";
   ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));

@@ -7,14 +7,14 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
+#include "support/opening_keys.hpp"
+#include "support/proc.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -46,12 +46,8 @@ void ctrl_z(PtySession& game) {
   stopped(game);
 }
 
-// The state letter of /proc/PID/stat: T once the game has stopped.
 bool game_stopped(const PtySession& game) {
-  std::ifstream stat("/proc/" + std::to_string(game.game_pid()) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const std::size_t end = text.rfind(')');
-  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'T';
+  return harness::state_of(game.game_pid()) == 'T';
 }
 
 void ctrl_z_bg(PtySession& game) {
@@ -249,7 +245,7 @@ TEST(ZeroByteWrites, AreFailedWritesOnTheTerminalInPlainLinesAndInTheStore) {
   launch.args = {"--plain"};
   PtySession game(launch);
   // The save fails once the cell is shown and the game waits; the next room prompt says so.
-  game.type("1\r\r\r");
+  game.type(harness::facts::into_the_cell);
   ASSERT_TRUE(game.wait_for_text("but the gate is shut and locked")) << game.screen().dump();
   game.type("s\r\r");
   EXPECT_TRUE(game.wait_for_text(std::string("Progress cannot be saved: ") + std::strerror(EIO)))

@@ -73,7 +73,7 @@ const Prompt prompts[] = {
     {"help_pause", "2\r", "done", nullptr, "", nullptr},
     {"contact_pause", "4\r", "ok", nullptr, "", nullptr},
     {"story_pause", "1\r", "on", nullptr, "", nullptr},
-    {"room_command", "1\r\r\r", "h", nullptr, "", nullptr},
+    {"room_command", into_the_cell, "h", nullptr, "", nullptr},
     {"equip_answer", into_the_open_cell + "i\r", "9", nullptr, "", nullptr},
     {"battle_reply", "", "q", walk_into_a_battle, "", nullptr},  // q: the title again
     {"puzzle_answer", "", puzzle_word, to_the_puzzle, "", "The door swings open"},

@@ -8,6 +8,7 @@
 namespace mudfangs::e2e {
 
 using harness::facts::battle_question;
+using harness::facts::into_the_cell;
 using harness::facts::into_the_open_cell;
 
 // These walk the real game, whose draws no test can choose, by reading its screen as a player

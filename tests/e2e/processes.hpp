@@ -8,13 +8,16 @@
 #include <functional>
 #include <vector>
 
+#include "support/proc.hpp"
+
 namespace mudfangs::e2e {
 
-// The state letter of /proc/PID/stat (R, S, T, Z...), or 0 once the process is gone.
-char state_of(pid_t pid);
+using harness::parent_of;
+using harness::read_proc;
+using harness::state_of;
+
 // The system call it sleeps in (from /proc/PID/syscall), or -1 while it runs.
 long sleeping_in(pid_t pid);
-pid_t parent_of(pid_t pid);
 std::vector<pid_t> children_of(pid_t pid);
 // Polls the condition until it holds or the harness's deadline passes, touching nothing else.
 bool poll_until(const std::function<bool()>& ready);

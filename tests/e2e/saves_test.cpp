@@ -173,7 +173,9 @@ TEST(ThePlainMode, AsksTheSameQuestionAsLines) {
   SaveFolder folder;
   Launch plain = folder.launch();
   plain.args = {"--plain"};
-  ASSERT_TRUE(harness::run_piped(plain, {.input = "1\n\n\nx\n\nt\n\nw\n"}).status);
+  ASSERT_TRUE(
+      harness::run_piped(plain, {.input = harness::facts::into_the_cell_piped + "x\n\nt\n\nw\n"})
+          .status);
   const harness::PipedResult again = harness::run_piped(plain, {.input = "Y\nn\n3\n"});
   EXPECT_EQ(again.output.substr(0, again.output.find('~')),
             "A saved game was found.\n"
@@ -194,10 +196,10 @@ TEST(ASecondCopy, PlaysWithoutSavingAndSaysSoOnce) {
 
   PtySession second(folder.launch());
   ASSERT_TRUE(wait_for_model(second, model_after("").screen));  // no question: not its save
-  second.type("1\r\r\r");  // into the cell, the first room prompt
+  second.type(into_the_cell);  // into the cell, the first room prompt
   const std::string notice = "Another game is using the saved game: this one is not saved.";
   ASSERT_TRUE(second.wait_for_text(notice)) << second.screen().dump();
-  second.type(into_the_open_cell.substr(4) + "w\r");
+  second.type(into_the_open_cell.substr(into_the_cell.size()) + "w\r");
   ASSERT_TRUE(wait_for_model(second, model_after(into_the_open_cell + "w\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
 }
@@ -364,7 +366,7 @@ TEST_P(ClaimTakenAway, StopsTheFirstCopyForGoodAndLeavesTheSaveToTheSecond) {
   }
 
   // The second saves as ever.
-  second.type(lock_only ? "w\r" : "1\r\r\r");
+  second.type(lock_only ? "w\r" : into_the_cell);
   EXPECT_TRUE(folder.comes_to_hold(second, lock_only ? "\nroom 16\n" : "\nroom 1\n"));
 }
 
@@ -402,13 +404,13 @@ INSTANTIATE_TEST_SUITE_P(ReadOnlyOrNoInodes, ALockThatCannotBeMade,
 TEST(AFolderSyncThatFails, StillHasTheRenamedSaveRemovedAtTheEndOfItsGame) {
   SaveFolder folder;
   PtySession game(folder.launch("folder-sync"));
-  game.type("1\r\r\r");  // the cell's save is renamed into place, then its folder fails
+  game.type(into_the_cell);  // the cell's save is renamed into place, then its folder fails
   ASSERT_TRUE(folder.comes_to_hold(game, "\nroom 1\n"));
   game.type("x\r\r");  // the cell again, the failure told at its prompt
   ASSERT_TRUE(game.wait_for_text("Progress cannot be saved: Input/output error."))
       << game.screen().dump();
   game.type("q\r");
-  ASSERT_TRUE(wait_for_model(game, model_after("1\r\r\rx\r\rq\r").screen));
+  ASSERT_TRUE(wait_for_model(game, model_after(into_the_cell + "x\r\rq\r").screen));
   EXPECT_FALSE(folder.has("saved-game"));
 }
 
@@ -490,10 +492,10 @@ TEST_P(ASharedStateFolder, IsNeitherReadNorWrittenNorChanged) {
 
   PtySession game(folder.launch());
   ASSERT_TRUE(wait_for_model(game, model_after("").screen));  // no question: the title
-  game.type("1\r\r\r");
+  game.type(into_the_cell);
   const std::string notice = std::string("Progress cannot be saved: ") + GetParam().reason + ".";
   ASSERT_TRUE(game.wait_for_text(notice)) << game.screen().dump();
-  game.type(into_the_open_cell.substr(4) + "w\r");
+  game.type(into_the_open_cell.substr(into_the_cell.size()) + "w\r");
   ASSERT_TRUE(wait_for_model(game, model_after(into_the_open_cell + "w\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
   struct stat after {};

@@ -16,6 +16,8 @@
 #include "save/saved_game.hpp"
 #include "support/autopilot.hpp"
 #include "support/byte_keyboard.hpp"
+#include "support/opening_keys.hpp"
+#include "support/saves.hpp"
 
 namespace mudfangs {
 namespace {
@@ -64,7 +66,7 @@ struct Recorded {
     for (const std::string& text : store.texts) {
       const ReadSave read = read_save(text);
       if (!read.state) return ::testing::AssertionFailure() << read.refusal << " in\n" << text;
-      if (write_save(*read.state) != text) {
+      if (test::saved_text(*read.state) != text) {
         return ::testing::AssertionFailure() << "changed\n" << text;
       }
     }
@@ -116,7 +118,7 @@ TEST(EveryStateAGameSaves, IsReadBackFromRandomPlay) {
   std::size_t at_the_limit = 0;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
     std::mt19937 engine(seed);
-    std::string bytes = "1\r\r\r";  // into the cell
+    std::string bytes = harness::facts::into_the_cell;
     for (int line = 0; line < 1500; ++line) bytes += random_line(engine);
     ByteKeyboard keyboard(bytes);  // decoded as the real terminal decodes
     ClockRandom random(seed);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "save/save_fixtures.hpp"
+#include "support/saves.hpp"
 
 namespace mudfangs {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using test::known_state;
 
 TEST(SaveText, AKnownStateIsWrittenAsTheGoldenFile) {
-  EXPECT_EQ(write_save(known_state()), test::read_file(test::golden_path));
+  EXPECT_EQ(test::saved_text(known_state()), test::read_file(test::golden_path));
 }
 
 TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
@@ -56,10 +57,10 @@ TEST(SaveText, EveryFieldSurvivesASaveAndALoad) {
       [](GameState& s) { s.room = 13, s.experience = 999'999'999, s.attack_damage = 999'999'999; },
   };
   GameState state = test::in_room(1);
-  std::string before = write_save(state);
+  std::string before = test::saved_text(state);
   for (std::size_t i = 0; i < changes.size(); ++i) {
     changes[i](state);
-    const std::string text = write_save(state);
+    const std::string text = test::saved_text(state);
     ASSERT_NE(text, before) << "change " << i << " is not saved";
     before = text;
     const ReadSave read = read_save(text);
@@ -172,7 +173,7 @@ TEST_P(ImpossibleStates, AreRefusedWithTheirReason) {
   GameState state = GetParam().fresh ? test::in_room(3) : known_state();
   ASSERT_FALSE(check_state(state));
   GetParam().change(state);
-  const ReadSave read = read_save(write_save(state));
+  const ReadSave read = read_save(test::saved_text(state));
   EXPECT_FALSE(read.state);
   EXPECT_EQ(read.refusal, GetParam().refusal);
 }
@@ -191,7 +192,7 @@ TEST(SaveText, ReadsBackTheGrowingCountsAtTheirLimit) {
     GameState state = known_state();
     state.attack_damage = grown;
     state.level = 6, state.hp = 300, state.experience = grown;
-    const ReadSave read = read_save(write_save(state));
+    const ReadSave read = read_save(test::saved_text(state));
     ASSERT_TRUE(read.state) << grown << ": " << read.refusal;
     EXPECT_EQ(read.state->attack_damage, 999'999'999) << grown;
     EXPECT_EQ(read.state->experience, 999'999'999) << grown;

@@ -16,6 +16,7 @@
 #include "menus/title_menu.hpp"
 #include "platform/file_store.hpp"
 #include "save/save_fixtures.hpp"
+#include "support/saves.hpp"
 #include "support/stage.hpp"
 #include "support/temp_folder.hpp"
 #include "world/rooms.hpp"
@@ -33,7 +34,7 @@ using test::write_file;
 // checksum made right again, so that only the change itself can be refused.
 std::string with_line(const std::string& name, const std::string& replacement,
                       const GameState& state = known_state()) {
-  std::string text = write_save(state);
+  std::string text = test::saved_text(state);
   text.erase(text.find("checksum "));
   const std::size_t at = text.find("\n" + name + " ") + 1;
   const std::size_t end = text.find('\n', at) + 1;
@@ -55,7 +56,7 @@ void PrintTo(const BadText& bad, std::ostream* out) {
 
 // Every kind of save the game must never load, with the reason it gives.
 std::vector<BadText> bad_saves() {
-  const std::string good = write_save(known_state());
+  const std::string good = test::saved_text(known_state());
   std::string later = good;
   later.replace(later.find("version 1"), 9, "version 2");
   std::string unknown_version = good;
@@ -122,7 +123,8 @@ struct Saving {
   test::TempFolder home;
   std::string folder = home / "mudfangs";
   FileStore store{folder};
-  SavedGame saved{store};
+  test::CountingStore counted{store};
+  SavedGame saved{counted};
   Stage stage;
 
   Saving() { stage.game.saved_game = &saved; }
@@ -215,7 +217,7 @@ TEST(Saving, HappensAsEachRoomIsDrawnAndOnlyWhenTheStateChanged) {
   s.stage.run(start_of_play);
   // The cell thrice (the letter is torn off as it is first drawn, so it is in the second save
   // with the key), then rooms 2 and 3; the redraw of room 3 changed nothing.
-  EXPECT_EQ(s.saved.saves(), 5);
+  EXPECT_EQ(s.counted.saves, 5);
   const ReadSave read = read_save(read_file(s.file(save_file_name)));
   ASSERT_TRUE(read.state) << read.refusal;
   EXPECT_EQ(read.state->room, 3);
@@ -254,7 +256,7 @@ TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
   std::string reason;
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
   for (const int room : {3, 2, 5}) {
-    const std::string text = write_save(in_room(room));
+    const std::string text = test::saved_text(in_room(room));
     const SaveStore::Saved saved = store.save(text);
     EXPECT_TRUE(saved.replaced);
     EXPECT_FALSE(saved.failure);
@@ -272,7 +274,7 @@ TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
   // A folder in the save's place, with something in it, cannot be renamed over.
   std::filesystem::create_directories(store.path(save_file_name) + "/in-the-way");
-  const SaveStore::Saved saved = store.save(write_save(in_room(3)));
+  const SaveStore::Saved saved = store.save(test::saved_text(in_room(3)));
   EXPECT_FALSE(saved.replaced);
   EXPECT_EQ(saved.failure, std::string("Is a directory"));
   EXPECT_FALSE(std::filesystem::exists(store.path(new_file_name)));
@@ -281,7 +283,7 @@ TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
 
 TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
   Saving s;
-  s.leave(write_save(in_room(3, 2, 45, 44)));
+  s.leave(test::saved_text(in_room(3, 2, 45, 44)));
   s.stage.type({"Y", "yes"});
   s.stage.run(start_of_play);
   EXPECT_TRUE(s.stage.shows(
@@ -298,7 +300,7 @@ TEST(TheQuestion, NamesWhereTheHeroStandsInTheGamesColours) {
 TEST(TheQuestion, YesDrawsTheSavedRoomAsIfJustEnteredWithAFreshSeed) {
   const GameState saved = known_state();
   Saving s;
-  s.leave(write_save(saved));
+  s.leave(test::saved_text(saved));
   s.stage.type({"y"});
   s.stage.run(start_of_play);
 
@@ -308,13 +310,13 @@ TEST(TheQuestion, YesDrawsTheSavedRoomAsIfJustEnteredWithAFreshSeed) {
   EXPECT_TRUE(same_screen(s.stage, entered));
   EXPECT_TRUE(s.stage.state() == saved);
   EXPECT_EQ(s.stage.random.seeds, 1);
-  EXPECT_EQ(s.saved.saves(), 0);  // what is on disk already
-  EXPECT_EQ(read_file(s.file(save_file_name)), write_save(saved));
+  EXPECT_EQ(s.counted.saves, 0);  // what is on disk already
+  EXPECT_EQ(read_file(s.file(save_file_name)), test::saved_text(saved));
 }
 
 TEST(TheQuestion, NoDeletesTheSaveAndShowsTheTitle) {
   Saving s;
-  s.leave(write_save(in_room(3)));
+  s.leave(test::saved_text(in_room(3)));
   s.stage.type({"n"});
   s.stage.run(start_of_play);
   EXPECT_TRUE(s.stage.visited(title_menu));
@@ -357,7 +359,7 @@ class FullStore final : public SaveStore {
   StoreFailure remove() override { return std::nullopt; }
   StoreFailure set_aside() override { return std::nullopt; }
 
-  std::string text = write_save(in_room(2));
+  std::string text = test::saved_text(in_room(2));
   int attempts = 0;
 };
 
@@ -389,14 +391,14 @@ TEST(SavingThatFails, IsToldOnceAtTheNextRoomPromptAndPlayGoesOn) {
   EXPECT_EQ(stage.find_row(notice), 0) << stage.dump();
   EXPECT_EQ(stage.state().room, 2);
   EXPECT_EQ(store.attempts, 3);  // every changed room is tried again
-  EXPECT_EQ(store.text, write_save(in_room(2)));
+  EXPECT_EQ(store.text, test::saved_text(in_room(2)));
 }
 
 // Fails every save and every removal, with a game to continue.
 class FailingStore final : public SaveStore {
  public:
   Claim claim(std::string&) override { return Claim::ours; }
-  Loaded load() override { return {Loaded::Kind::text, write_save(in_room(2))}; }
+  Loaded load() override { return {Loaded::Kind::text, test::saved_text(in_room(2))}; }
   Saved save(std::string_view) override { return {false, "No space left on device"}; }
   StoreFailure remove() override { return "Read-only file system"; }
   StoreFailure set_aside() override { return std::nullopt; }
@@ -471,9 +473,9 @@ TEST(TheFileStore, NeverRemovesASaveAnotherCopyWroteSinceItsOwn) {
   FileStore store(home / "mudfangs");
   std::string reason;
   ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
-  ASSERT_FALSE(store.save(write_save(in_room(3))).failure);
+  ASSERT_FALSE(store.save(test::saved_text(in_room(3))).failure);
   // Another copy's save, renamed over this one's as every save is.
-  const std::string theirs = write_save(in_room(5));
+  const std::string theirs = test::saved_text(in_room(5));
   write_file(store.path("theirs"), theirs);
   std::filesystem::rename(store.path("theirs"), store.path(save_file_name));
   EXPECT_FALSE(store.remove());
@@ -487,7 +489,8 @@ TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   const std::string before = read_file(first.file(save_file_name));
 
   FileStore same_folder(first.folder);
-  SavedGame second(same_folder);
+  test::CountingStore counted(same_folder);
+  SavedGame second(counted);
   Stage stage;
   stage.game.saved_game = &second;
   stage.type({"1", "", "", "x", "", "t", "", "w"});
@@ -495,7 +498,7 @@ TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   EXPECT_TRUE(
       stage.shows(1, {"You come faced to a wall, but to the north is a long, dark passageway."}));
   EXPECT_EQ(stage.find_row("Another game is using the saved game: this one is not saved."), 0);
-  EXPECT_EQ(second.saves(), 0);
+  EXPECT_EQ(counted.saves, 0);
   EXPECT_EQ(read_file(first.file(save_file_name)), before);
 }
 

@@ -28,7 +28,7 @@ Reading read_prompt(const Screen& screen);
 Reading read_prompt(const Emulator& screen);
 
 // Plays the game in process by reading the prompt on the screen and the game state, and keeps every
-// line it types, so that the same game can be replayed with a ReplayKeyboard. It plays to win:
+// line it types, so that the same game can be replayed with a ScriptedKeyboard. It plays to win:
 // the key, the mallet, the wall, the fire scroll, the ice, the lance, the door and its puzzle,
 // the potion, the secret passage and the saber, then battles by the well up to the top level,
 // and then the ladder and Draconis.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/key_reader.hpp"
 #include "console/keyboard.hpp"
@@ -42,6 +43,13 @@ class ByteKeyboard final : public Keyboard {
   // Every byte has been typed.
   bool exhausted() const { return at_ == bytes_.size(); }
 
+  // Types the same bytes again from the first, as a fresh input; nothing is allocated.
+  void rewind() {
+    at_ = 0;
+    ran_out_ = false;
+    reader_ = KeyReader{};
+  }
+
  private:
   std::string bytes_;
   std::size_t at_ = 0;
@@ -50,3 +58,42 @@ class ByteKeyboard final : public Keyboard {
 };
 
 }  // namespace mudfangs
+
+namespace mudfangs::test {
+
+// Types the given lines, each followed by Enter, as a terminal sends them to the key reader; a
+// '\b' in a line is a Backspace. Then the input ends. Like a backend, it lets the wait work (the
+// save) run before each line, once the screen before it is out. Handing out keys never
+// allocates, so the allocations a benchmark counts are the game's own.
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  ScriptedKeyboard() = default;
+  explicit ScriptedKeyboard(const std::vector<std::string>& lines) { type(lines); }
+
+  void type(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      keys_.add(line);
+      keys_.add("\r");
+    }
+  }
+
+  Key next_key() override {
+    if (at_line_start_) about_to_wait([] { return false; });
+    const Key key = keys_.next_key();
+    at_line_start_ = key.kind == Key::Kind::enter;
+    return key;
+  }
+
+  bool exhausted() const { return keys_.exhausted(); }
+  // The same lines again from the first.
+  void rewind() {
+    keys_.rewind();
+    at_line_start_ = true;
+  }
+
+ private:
+  ByteKeyboard keys_;
+  bool at_line_start_ = true;
+};
+
+}  // namespace mudfangs::test

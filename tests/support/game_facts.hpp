@@ -12,6 +12,7 @@
 #include "state/game_state.hpp"
 #include "state/monsters.hpp"
 #include "state/room_facts.hpp"
+#include "support/opening_keys.hpp"
 #include "world/wall_puzzle.hpp"
 
 namespace mudfangs::harness::facts {
@@ -47,9 +48,6 @@ constexpr bool monster_attacks(std::string_view row) {
   return false;
 }
 
-// From the title to the cell's first prompt: a new game and its two story pages, typed on a
-// terminal. No random draw shows on the way.
-inline const std::string into_the_cell = "1\r\r\r";
 // On into the cell with the gate open: the key found and turned in the gate.
 inline const std::string into_the_open_cell = into_the_cell + "x\r\rt\r\r";
 

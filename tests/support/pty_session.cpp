@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "support/numbered_rows.hpp"
+#include "support/proc.hpp"
 
 namespace mudfangs::harness {
 namespace {
@@ -34,18 +35,11 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Asleep (waiting for input), stopped or ended: a process that, left alone, writes nothing more.
-// Read from the status file, whose State line no process name can imitate.
+// Asleep (waiting for input), stopped, ended or reaped: a process that, left alone, writes
+// nothing more.
 bool waiting(pid_t pid) {
-  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (status == nullptr) return true;  // reaped
-  std::array<char, 256> line{};
-  char state = '?';
-  while (std::fgets(line.data(), line.size(), status) != nullptr) {
-    if (std::sscanf(line.data(), "State: %c", &state) == 1) break;
-  }
-  std::fclose(status);
-  return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
+  const char state = state_of(pid);
+  return state == 0 || state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
 }
 
 [[noreturn]] void fail(const std::string& what) {
@@ -91,7 +85,7 @@ class Exec {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);  // Ctrl-\ must not leave core files behind
     if (in_child_) in_child_();
-    execve(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
+    execvpe(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
     _exit(127);
   }
 
@@ -102,6 +96,17 @@ class Exec {
   std::vector<char*> env_pointers_;
   std::function<void()> in_child_;
 };
+
+// Forks; the child sets up its descriptors with wire, then runs the program.
+pid_t spawn(const Exec& exec, const std::function<void()>& wire = {}) {
+  const pid_t child = fork();
+  if (child < 0) fail("fork");
+  if (child == 0) {
+    if (wire) wire();
+    exec.run();
+  }
+  return child;
+}
 
 void say(const char* text) {
   [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text, std::strlen(text));
@@ -341,15 +346,12 @@ PtySession::PtySession(const Launch& launch) : screen_(launch.window) {
   if (launch.stderr_apart && pipe2(errors, O_CLOEXEC) != 0) fail("pipe");
   if (!launch.io_shim.empty() && pipe2(events, O_CLOEXEC) != 0) fail("pipe");
   started_ = std::chrono::steady_clock::now();
-  child_ = fork();
-  if (child_ < 0) fail("fork");
-  if (child_ == 0) {
+  child_ = spawn(exec, [&] {
     if (login_tty(slave_) != 0) _exit(127);
     if (errors[1] >= 0) move_fd(errors[1], STDERR_FILENO);
     if (events[1] >= 0) move_fd(events[1], events_fd_in_child);
     if (launch.shell == Shell::job_control) run_job_shell(exec, report[1]);
-    exec.run();
-  }
+  });
   game_ = child_;
   for (int fd : {report[1], errors[1], events[1]}) {
     if (fd >= 0) close(fd);
@@ -557,6 +559,10 @@ termios PtySession::settings_now() const {
   return now;
 }
 
+pid_t start_child(const Launch& launch, const std::string& home) {
+  return spawn(Exec(launch, home));
+}
+
 PipedResult run_piped(const Launch& launch, const PipeOptions& pipes) {
   const test::TempFolder home;
   const Exec exec(launch, home.path());
@@ -570,17 +576,14 @@ PipedResult run_piped(const Launch& launch, const PipeOptions& pipes) {
     fail("pipe");
   PipedResult result;
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) fail("fork");
-  if (child == 0) {
+  const pid_t child = spawn(exec, [&] {
     const int stdin_fd = from_bytes                  ? in[0]
                          : !pipes.input_file.empty() ? open(pipes.input_file.c_str(), O_RDONLY)
                                                      : open("/dev/null", O_RDONLY);
     dup2(stdin_fd, STDIN_FILENO);
     dup2(pipes.keep_output ? out[1] : open("/dev/null", O_WRONLY), STDOUT_FILENO);
     if (launch.stderr_apart) dup2(err[1], STDERR_FILENO);
-    exec.run();
-  }
+  });
   for (int fd : {in[0], out[1], err[1]}) {
     if (fd >= 0) close(fd);
   }

@@ -36,7 +36,8 @@ enum class Shell {
 };
 
 // How a child is started. Every child gets HOME and XDG_STATE_HOME in a fresh temporary folder
-// (removed with the session) and TERM=xterm, unless `env` names them.
+// (removed with the session) and TERM=xterm, unless `env` names them. A program named without a
+// '/' is looked for on PATH.
 struct Launch {
   std::string program = game_executable();
   std::vector<std::string> args{};  // after the program's name
@@ -183,6 +184,11 @@ struct PipedResult {
   double seconds = 0;
 };
 PipedResult run_piped(const Launch& launch, const PipeOptions& pipes = {});
+
+// The launch's program started as above, with HOME and XDG_STATE_HOME at home and its
+// descriptors as launch.in_child leaves them, for a test that wires the child itself; the
+// child's pid, for the caller to reap.
+pid_t start_child(const Launch& launch, const std::string& home);
 
 // Equal in every flag, control character and speed.
 bool same_settings(const termios& a, const termios& b);

@@ -20,31 +20,11 @@ std::string describe(Key key) {
   return "?";
 }
 
-void ScriptedKeyboard::type(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    keys_.add(line);
-    keys_.add("\r");
-  }
-}
-
-Key ScriptedKeyboard::next_key() {
-  // As a player types: each line only once the screen before it is out.
-  if (at_line_start_) about_to_wait([] { return false; });
-  const Key key = keys_.next_key();
-  at_line_start_ = key.kind == Key::Kind::enter;
-  return key;
-}
-
 double ScriptedRandom::random_unit() {
   if (values_.empty()) return 0.0;
   const double value = values_.front();
   values_.pop_front();
   return value;
-}
-
-double draw(int value, int low, int high) {
-  // The middle of the value's slice of [0, 1), well clear of rounding at its edges.
-  return (value - low + 0.5) / (high - low + 1);
 }
 
 Stage::Stage(const std::vector<std::string>& lines, const std::vector<double>& draws) {

@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "game/scene.hpp"
 #include "support/byte_keyboard.hpp"
+#include "support/draw.hpp"
 
 namespace mudfangs {
 
@@ -22,19 +23,6 @@ inline void PrintTo(Scene scene, std::ostream* out) {
 }  // namespace mudfangs
 
 namespace mudfangs::test {
-
-// Types the given lines, each followed by Enter, as a terminal sends them to the key reader; a
-// '\b' in a line is a Backspace. Then the input ends.
-class ScriptedKeyboard final : public Keyboard {
- public:
-  void type(const std::vector<std::string>& lines);
-  Key next_key() override;
-  bool exhausted() const { return keys_.exhausted(); }
-
- private:
-  ByteKeyboard keys_;
-  bool at_line_start_ = true;
-};
 
 // Hands out the given values of random_unit in order, then 0.
 class ScriptedRandom final : public RandomSource {
@@ -53,9 +41,6 @@ class ScriptedRandom final : public RandomSource {
 
 // The key as the tests write it: the character itself, or <bs>, <enter> and <end>.
 std::string describe(Key key);
-
-// The value of random_unit that makes a whole-number draw from low to high give value.
-double draw(int value, int low, int high);
 
 // The real scenes on the virtual console, with a scripted keyboard and random source.
 class Stage {
