@@ -107,22 +107,26 @@ void Screen::put(char ch) {
   if (++col_ > screen_cols) next_row();
 }
 
+std::string_view Screen::place(std::string_view run) {
+  const std::size_t length = run.size();
+  if (cells_kept_) {
+    const std::size_t start = index(row_, col_);
+    copy_printable(&chars_[start], run);
+    std::memset(&colours_[start], colour_, length);
+    use_row(row_);
+    return {&chars_[start], length};
+  }
+  if (printable(run)) return run;
+  copy_printable(scratch_.data(), run);
+  return {scratch_.data(), length};
+}
+
 void Screen::write(std::string_view text) {
   while (!text.empty()) {
     // The part that fits on the cursor's row, told to the listener as one run.
     const std::size_t length =
         std::min(screen_cols - (static_cast<std::size_t>(col_) - 1), text.size());
-    std::string_view run = text.substr(0, length);
-    if (cells_kept_) {
-      const std::size_t start = index(row_, col_);
-      copy_printable(&chars_[start], run);
-      std::memset(&colours_[start], colour_, length);
-      use_row(row_);
-      run = std::string_view(&chars_[start], length);
-    } else if (!printable(run)) {
-      copy_printable(scratch_.data(), run);
-      run = std::string_view(scratch_.data(), length);
-    }
+    const std::string_view run = place(text.substr(0, length));
     if (listener_) listener_->on_text(row_, col_, colour_, run);
     text.remove_prefix(length);
     col_ += static_cast<int>(length);
@@ -139,17 +143,7 @@ void Screen::write_line(std::string_view text) {
     line_end();
     return;
   }
-  std::string_view run = text;
-  if (cells_kept_) {
-    const std::size_t start = index(row_, col_);
-    copy_printable(&chars_[start], run);
-    std::memset(&colours_[start], colour_, length);
-    use_row(row_);
-    run = std::string_view(&chars_[start], length);
-  } else if (!printable(run)) {
-    copy_printable(scratch_.data(), run);
-    run = std::string_view(scratch_.data(), length);
-  }
+  const std::string_view run = place(text);
   const int col = col_;
   col_ += static_cast<int>(length);
   if (listener_) listener_->on_line(row_, col, colour_, run);

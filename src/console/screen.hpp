@@ -77,6 +77,9 @@ class Screen {
   }
   void fill_rows(int first, int count, std::uint8_t colour);
   void use_row(int row) { used_rows_ = row > used_rows_ ? row : used_rows_; }
+  // Puts a run that fits on the cursor's row where the cursor is (in the cells, where they are
+  // kept) and gives what the listener is told: the run with unprintable bytes as blanks.
+  std::string_view place(std::string_view run);
   void next_row();
   // Rows 1 to 24 up one, the fresh row 24 blank.
   void scroll_cells();

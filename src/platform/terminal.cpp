@@ -68,6 +68,7 @@
 #endif
 
 #include "platform/input_pending.hpp"
+#include "platform/size_message.hpp"
 
 namespace mudfangs {
 namespace {
@@ -348,53 +349,6 @@ termios raw_modes(termios modes) {
 
 }  // namespace
 
-std::string size_message(int cols, int rows) {
-  std::string first;
-  const auto number = [&first](int value) {
-    char digits[16];
-    first.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-  };
-  first += "The game needs at least ";
-  number(screen_cols);
-  first += " columns by ";
-  number(screen_rows);
-  first += " rows; this window has ";
-  number(cols);
-  first += " by ";
-  number(rows);
-  first += '.';
-  const std::string_view paragraphs[] = {first, "Please make it larger."};
-  const auto width = static_cast<std::size_t>(std::max(cols, 1));
-  std::string out;
-  std::size_t line = 0;  // the length of the line being filled
-  for (std::string_view paragraph : paragraphs) {
-    if (!out.empty()) out += "\r\n";
-    line = 0;
-    while (!paragraph.empty()) {
-      const std::size_t end = paragraph.find(' ');
-      std::string_view word = paragraph.substr(0, end);
-      paragraph.remove_prefix(end == std::string_view::npos ? paragraph.size() : end + 1);
-      if (line > 0 && line + 1 + word.size() > width) {
-        out += "\r\n";
-        line = 0;
-      }
-      if (line > 0) {
-        out += ' ';
-        ++line;
-      }
-      while (word.size() > width - line) {  // a word wider than the window alone
-        out += word.substr(0, width - line);
-        word.remove_prefix(width - line);
-        out += "\r\n";
-        line = 0;
-      }
-      out += word;
-      line += word.size();
-    }
-  }
-  return out;
-}
-
 Terminal::Terminal(int in_fd, int out_fd, bool colours)
     : in_fd_(in_fd), out_fd_(out_fd), encoder_(*this, colours) {}
 
@@ -561,7 +515,7 @@ void Terminal::fit_window(bool at_start) {
   // Nothing of the game screen stays: growing back, the terminal would show fragments of it.
   encoder_.pause_drawing();
   encoder_.append_raw("\x1b[0m\x1b[r\x1b[H\x1b[2J");
-  const std::string message = size_message(size.ws_col, size.ws_row);
+  const std::string message = size_message(size.ws_col, size.ws_row, "\r\n");
   encoder_.append_raw(message);
   const auto lines = std::count(message.begin(), message.end(), '\n') + 1;
   if (lines < size.ws_row) encoder_.append_raw("\r\n");  // the cursor on a line of its own

@@ -15,10 +15,6 @@
 
 namespace mudfangs {
 
-// What the game says on a window smaller than its screen: lines of at most cols characters,
-// broken between words (inside a word only when one alone is wider), joined by CR LF.
-std::string size_message(int cols, int rows);
-
 // The real terminal: mirrors the screen model through the ANSI encoder, whose buffer is written
 // before each blocking wait, and reads keys. The terminal it draws on (the output descriptor) is
 // put in raw mode, watched for resizes and handed back as it was found on every way out; a game

@@ -1,5 +1,7 @@
 #include "platform/terminal.hpp"
 
+#include "platform/size_message.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -282,7 +284,8 @@ TEST(SizeMessage, FitsTheWindowBrokenBetweenWords) {
       EXPECT_LE(static_cast<int>(line.size()), wrap.cols) << line;
       expected += (expected.empty() ? "" : "\r\n") + line;
     }
-    EXPECT_EQ(size_message(wrap.cols, wrap.rows), expected) << wrap.cols << "x" << wrap.rows;
+    EXPECT_EQ(size_message(wrap.cols, wrap.rows, "\r\n"), expected)
+        << wrap.cols << "x" << wrap.rows;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/input_pending.hpp"
+#include "platform/size_message.hpp"
 #include "platform/windows/errors.hpp"
 
 namespace mudfangs::windows {
@@ -51,43 +52,6 @@ bool same(const CHAR_INFO& a, const CHAR_INFO& b) {
 }
 
 }  // namespace
-
-std::string size_message(int cols, int rows) {
-  char first[128];
-  std::snprintf(first, sizeof first,
-                "The game needs at least %d columns by %d rows; this window has %d by %d.",
-                screen_cols, screen_rows, cols, rows);
-  const std::string_view paragraphs[] = {first, "Please make it larger."};
-  const auto width = static_cast<std::size_t>(std::max(cols, 1));
-  std::string out;
-  std::size_t line = 0;
-  for (std::string_view paragraph : paragraphs) {
-    if (!out.empty()) out += '\n';
-    line = 0;
-    while (!paragraph.empty()) {
-      const std::size_t end = paragraph.find(' ');
-      std::string_view word = paragraph.substr(0, end);
-      paragraph.remove_prefix(end == std::string_view::npos ? paragraph.size() : end + 1);
-      if (line > 0 && line + 1 + word.size() > width) {
-        out += '\n';
-        line = 0;
-      }
-      if (line > 0) {
-        out += ' ';
-        ++line;
-      }
-      while (word.size() > width - line) {
-        out += word.substr(0, width - line);
-        word.remove_prefix(width - line);
-        out += '\n';
-        line = 0;
-      }
-      out += word;
-      line += word.size();
-    }
-  }
-  return out;
-}
 
 ConsoleScreen::~ConsoleScreen() {
   finish();
@@ -245,7 +209,7 @@ void ConsoleScreen::fit_window() {
   FillConsoleOutputAttribute(own_, game_shown_ && colours_ ? WORD{0} : plain_attributes_, cells,
                              {0, 0}, &done);
   if (game_shown_) return;
-  const std::string message = size_message(window_.X, window_.Y);
+  const std::string message = size_message(window_.X, window_.Y, "\n");
   SHORT row = info.srWindow.Top;
   for (std::size_t at = 0; at <= message.size(); ++row) {
     const std::size_t end = std::min(message.find('\n', at), message.size());

@@ -13,10 +13,6 @@
 
 namespace mudfangs::windows {
 
-// What the game says on a window smaller than its screen, one line per element: at most cols
-// characters each, broken between words (inside a word only when one alone is wider).
-std::string size_message(int cols, int rows);
-
 // The Windows console: the screen model drawn as cells on a screen buffer of the game's own, made
 // active at the start and swapped back on every way out (the end, Ctrl+C, Ctrl+Break, closing the
 // window, logoff, shutdown), so the player's window, scrollback, modes and colours come back as
