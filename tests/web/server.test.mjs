@@ -8,8 +8,9 @@ import {
 import { spawn } from 'node:child_process';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join, resolve as resolvePath } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { compressible } from '../../web/publish.mjs';
 import { serve, webRoot } from '../../web/serve.mjs';
@@ -122,7 +123,8 @@ describe('the server', () => {
   });
 });
 
-const serveScript = resolvePath(import.meta.dirname, '../../web/serve.mjs');
+// Debian 12's Node is 18, which has no import.meta.dirname.
+const serveScript = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
 
 // A program run to its end: its status and what it wrote.
 function run(command, args, env = {}) {
