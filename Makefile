@@ -6,6 +6,9 @@ JOBS ?= $(shell nproc)
 DEPS = $(if $(DEPS_CHECKED),:,./scripts/ensure-deps)
 SUBMAKE = $(MAKE) --no-print-directory DEPS_CHECKED=1
 
+# Every test and benchmark runs with a home of its own, never the real one (see the script).
+IN_TEMP_HOME = ./scripts/with-temp-home
+
 .PHONY: play build check test deps clean fuzz soak web serve-web bench bench-smoke bench-web \
   bench-build deb deb-lint install lint windows lint-windows
 
@@ -27,7 +30,7 @@ deps:
 check:
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug --label-exclude crash
+	$(IN_TEMP_HOME) ctest --preset debug --label-exclude crash
 
 # The whole suite, as CI runs it: formatting and clang-tidy, the package through lintian, a short
 # run of each fuzzer, then the tests plainly (the Windows edition's among them, under wine) and as
@@ -36,23 +39,23 @@ check:
 test: deps
 	$(SUBMAKE) lint
 	$(SUBMAKE) deb-lint
-	./fuzz/run all $(FUZZ_SECONDS)
+	$(IN_TEMP_HOME) ./fuzz/run all $(FUZZ_SECONDS)
 	$(SUBMAKE) windows
 	cmake --preset debug -DMUDFANGS_WINDOWS_EXE=$(CURDIR)/build/windows/mudfangs.exe >/dev/null
 	$(SUBMAKE) check
-	ctest --preset debug --label-regex crash
-	cmake --preset posix >/dev/null && cmake --build --preset posix -j $(JOBS) && ctest --preset posix
+	$(IN_TEMP_HOME) ctest --preset debug --label-regex crash
+	cmake --preset posix >/dev/null && cmake --build --preset posix -j $(JOBS) && $(IN_TEMP_HOME) ctest --preset posix
 	$(SUBMAKE) bench-smoke
 	$(SUBMAKE) web
-	node --test tests/web/
+	$(IN_TEMP_HOME) node --test tests/web/
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan
+	$(IN_TEMP_HOME) ctest --preset asan
 
 # Each fuzzer for FUZZ_SECONDS from its seed corpus; fuzz/run NAME SECONDS runs one of them.
 FUZZ_SECONDS ?= 30
 fuzz: deps
-	./fuzz/run all $(FUZZ_SECONDS)
+	$(IN_TEMP_HOME) ./fuzz/run all $(FUZZ_SECONDS)
 
 # The web edition in build/web: the game in WebAssembly, its page and xterm.js.
 NPM_STAMP := node_modules/.package-lock.json
@@ -87,8 +90,8 @@ serve-web: web
 bench-web: web
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS) --target mudfangs_web_model
-	node bench/web.mjs
-	node bench/lighthouse.mjs
+	$(IN_TEMP_HOME) node bench/web.mjs
+	$(IN_TEMP_HOME) node bench/lighthouse.mjs
 
 # Peak memory and stack of the release game after a thousand and a million piped scenes.
 soak:
@@ -104,9 +107,9 @@ bench-build: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench -j $(JOBS)
 bench: bench-build
-	./scripts/bench
+	$(IN_TEMP_HOME) ./scripts/bench
 bench-smoke: bench-build
-	./scripts/bench --smoke
+	$(IN_TEMP_HOME) ./scripts/bench --smoke
 
 # A Debian package of the release build, in build/release: the icons need rsvg-convert, and the
 # package's dependencies dpkg-shlibdeps.
@@ -117,7 +120,7 @@ deb: build
 # The package must pass lintian with no error and no warning, and hold what desktops look for.
 deb-lint: deb
 	lintian --fail-on error,warning build/release/mudfangs_*.deb
-	bash tests/packaging/desktop_test.sh --deb build/release/mudfangs_*.deb
+	$(IN_TEMP_HOME) bash tests/packaging/desktop_test.sh --deb build/release/mudfangs_*.deb
 
 PREFIX ?= /usr/local
 install: build
