@@ -65,11 +65,6 @@ void SavedGame::room_entered(const GameState& state) {
   if (due_) entered_ = state;
 }
 
-void SavedGame::save_if_changed(const GameState& state) {
-  room_entered(state);
-  if (due_) run();
-}
-
 void SavedGame::run() {
   due_ = false;
   if (!still_ours()) return;

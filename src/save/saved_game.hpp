@@ -29,8 +29,6 @@ class SavedGame final : public WaitWork {
   // A room was entered in this state: it is saved at the next wait unless it is what was saved
   // last.
   void room_entered(const GameState& state);
-  // The same, saved at once.
-  void save_if_changed(const GameState& state);
   bool due() const override { return due_; }
   void run() override;  // the save of the last room entered
   // The game found at start goes on: it is what the store holds.

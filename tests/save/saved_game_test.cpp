@@ -130,6 +130,11 @@ struct Saving {
   Saving() { stage.game.saved_game = &saved; }
   std::string file(std::string_view name) const { return store.path(name); }
   bool exists(std::string_view name) const { return std::filesystem::exists(file(name)); }
+  // A room entered in this state, and the wait for the player that saves it.
+  void save_now(const GameState& state) {
+    saved.room_entered(state);
+    if (saved.due()) saved.run();
+  }
   // A saved game on disk, as an earlier run would have left it.
   void leave(const std::string& bytes) const {
     std::filesystem::create_directories(folder);
@@ -338,7 +343,7 @@ TEST(TheEndOfAGame, LeavesNoSave) {
                                          {"the victory", victory_ending, {}}}) {
     Saving s;
     s.saved.start();
-    s.saved.save_if_changed(in_room(3));
+    s.save_now(in_room(3));
     ASSERT_TRUE(s.exists(save_file_name)) << c.name;
     s.stage.state() = in_room(3);
     s.stage.type(c.keys);
@@ -485,7 +490,7 @@ TEST(TheFileStore, NeverRemovesASaveAnotherCopyWroteSinceItsOwn) {
 TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   Saving first;
   first.saved.start();
-  first.saved.save_if_changed(in_room(2));
+  first.save_now(in_room(2));
   const std::string before = read_file(first.file(save_file_name));
 
   FileStore same_folder(first.folder);

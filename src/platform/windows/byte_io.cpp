@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/windows/errors.hpp"
+#include "platform/windows/handle_io.hpp"
 
 namespace mudfangs {
 namespace {
@@ -36,26 +37,29 @@ bool usable(HANDLE handle) noexcept {
 
 }  // namespace
 
+bool windows::write_whole(HANDLE handle, std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    DWORD written = 0;
+    if (WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0) return false;
+    if (written == 0) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
 bool write_all(int fd, std::string_view bytes) noexcept {
   HANDLE handle = handle_of(fd);
   if (!usable(handle)) {
     errno = EBADF;
     return false;
   }
-  while (!bytes.empty()) {
-    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
-    DWORD written = 0;
-    if (WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0) {
-      errno = windows::errno_of(GetLastError());
-      return false;
-    }
-    if (written == 0) {  // nothing taken and no error: a failure, never a loop
-      errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(written);
-  }
-  return true;
+  if (windows::write_whole(handle, bytes)) return true;
+  errno = windows::errno_of(GetLastError());
+  return false;
 }
 
 std::ptrdiff_t read_some(int fd, char* buffer, std::size_t size) noexcept {

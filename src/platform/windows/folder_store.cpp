@@ -6,6 +6,7 @@
 
 #include "platform/file_store.hpp"  // the file names, shared with the POSIX store
 #include "platform/windows/errors.hpp"
+#include "platform/windows/handle_io.hpp"
 
 namespace mudfangs::windows {
 namespace {
@@ -32,17 +33,6 @@ HANDLE open_file(const std::wstring& path, DWORD access, DWORD disposition,
       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-bool write_whole(HANDLE file, std::string_view text) {
-  while (!text.empty()) {
-    DWORD written = 0;
-    if (WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) == 0) {
-      return false;
-    }
-    text.remove_prefix(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 FolderStore::FolderStore(std::wstring folder, std::string reason)
@@ -52,17 +42,14 @@ FolderStore::~FolderStore() {
   if (lock_ != INVALID_HANDLE_VALUE) CloseHandle(lock_);
 }
 
-std::unique_ptr<FolderStore> FolderStore::in_local_app_data() {
+FolderStore FolderStore::in_local_app_data() {
   PWSTR found = nullptr;
   const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &found);
   std::wstring folder;
   if (SUCCEEDED(result) && found != nullptr) folder = std::wstring(found) + L"\\mudfangs";
   CoTaskMemFree(found);
-  if (folder.empty()) {
-    return std::make_unique<FolderStore>(std::wstring{},
-                                         "the local application data folder is unknown");
-  }
-  return std::make_unique<FolderStore>(std::move(folder));
+  if (folder.empty()) return FolderStore({}, "the local application data folder is unknown");
+  return FolderStore(std::move(folder));
 }
 
 std::wstring FolderStore::path(std::string_view name) const {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "save/store.hpp"
@@ -24,7 +23,7 @@ class FolderStore final : public SaveStore {
   FolderStore(const FolderStore&) = delete;
   FolderStore& operator=(const FolderStore&) = delete;
 
-  static std::unique_ptr<FolderStore> in_local_app_data();
+  static FolderStore in_local_app_data();
 
   Claim claim(std::string& reason) override;
   Loaded load() override;

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <memory>
 
 #include "platform/windows/console_screen.hpp"
 #include "platform/windows/folder_store.hpp"
@@ -24,10 +23,7 @@ class WindowsSystem final : public System {
     const char* term = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): read once
     return term != nullptr ? term : "console";
   }
-  SaveStore& saved_game_store() override {
-    if (!store_) store_ = windows::FolderStore::in_local_app_data();
-    return *store_;
-  }
+  SaveStore& saved_game_store() override { return store_; }
   int play_on_screen(RandomSource& random, bool colours,
                      const std::function<void(Console&)>& play) override {
     windows::ConsoleScreen screen(colours);
@@ -42,7 +38,8 @@ class WindowsSystem final : public System {
   }
 
  private:
-  std::unique_ptr<windows::FolderStore> store_;
+  // Made in place, never moved: a store holds its lock.
+  windows::FolderStore store_ = windows::FolderStore::in_local_app_data();
 };
 
 }  // namespace
