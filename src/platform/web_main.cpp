@@ -57,17 +57,14 @@ int main() {
     Game game{{}, console, &*saved_game};
     // A tab that found the save held by another claims it at its next new game once that tab
     // has gone, as a reload would: a save left behind is offered first, never overwritten.
-    Scene next = start_of_play;
-    while (next) {
-      Scene stopped_at;
+    for (Scene next = start_of_play;;) {
+      bool claimed = false;
       run_scenes(game, next, [&](Scene scene) {
-        if (!in_use || scene != Scene(new_game)) return true;
-        if (store.claim(reason) != SaveStore::Claim::ours) return true;
-        stopped_at = scene;
-        return false;
+        claimed =
+            in_use && scene == Scene(new_game) && store.claim(reason) == SaveStore::Claim::ours;
+        return !claimed;
       });
-      next = {};
-      if (!stopped_at) break;
+      if (!claimed) break;
       in_use = false;
       const bool left_behind = store.load().kind != SaveStore::Loaded::Kind::none;
       late_store.emplace(store);
