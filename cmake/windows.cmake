@@ -7,7 +7,7 @@ file(GLOB_RECURSE windows_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.
 # platform/ holds each system's part side by side: of its own files only the portable ones.
 list(FILTER windows_sources EXCLUDE REGEX "/src/main\\.cpp$|/src/platform/[^/]+\\.cpp$")
 list(FILTER windows_sources EXCLUDE REGEX "/src/platform/windows/main\\.cpp$")
-foreach(portable options plain size_message)
+foreach(portable byte_io options plain size_message)
   list(APPEND windows_sources ${PROJECT_SOURCE_DIR}/src/platform/${portable}.cpp)
 endforeach()
 

@@ -5,9 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace mudfangs {
@@ -86,22 +84,6 @@ ssize_t read_once(int fd, char* buffer, std::size_t size, const sigset_t& mask) 
   sigprocmask(SIG_SETMASK, &held, nullptr);
   if (count < 0) errno = not_ready(read_errno) ? EAGAIN : read_errno;
   return count;
-}
-
-int report(const IoFailure& failure) noexcept {
-  // Pieced together in place, cut short rather than overrun; the line end always fits.
-  char line[256];
-  std::size_t length = 0;
-  for (const std::string_view part :
-       {std::string_view("mudfangs: cannot "), std::string_view(failure.what),
-        std::string_view(": "), std::string_view(std::strerror(failure.error))}) {
-    const std::size_t taken = std::min(part.size(), sizeof line - 1 - length);
-    std::memcpy(line + length, part.data(), taken);
-    length += taken;
-  }
-  line[length++] = '\n';
-  write_all(STDERR_FILENO, {line, length});
-  return failure_status;
 }
 
 }  // namespace mudfangs

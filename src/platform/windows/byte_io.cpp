@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "platform/windows/errors.hpp"
 #include "platform/windows/handle_io.hpp"
@@ -96,16 +94,6 @@ bool input_pending(int fd) noexcept {
     default:
       return false;
   }
-}
-
-int report(const IoFailure& failure) noexcept {
-  char line[256];
-  const int length = std::snprintf(line, sizeof line, "mudfangs: cannot %s: %s\n", failure.what,
-                                   std::strerror(failure.error));  // NOLINT: one thread
-  if (length > 0) {
-    write_all(2, {line, std::min(static_cast<std::size_t>(length), sizeof line - 1)});
-  }
-  return failure_status;
 }
 
 }  // namespace mudfangs
