@@ -158,3 +158,4 @@ lint: deps $(NPM_STAMP)
 	done
 	clang-tidy -quiet $(WEB_LINT_FILES) -- $(WEB_LINT_FLAGS) \
 	  >build/lint-web.log 2>&1 || { grep -E 'error:|warning:' build/lint-web.log | sort -u; exit 1; }
+	$(SUBMAKE) lint-windows

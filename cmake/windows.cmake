@@ -1,25 +1,11 @@
-# The Windows console edition: the game's shared sources with the Windows part of platform/,
-# linked statically so that mudfangs.exe imports only system DLLs, then zipped with its README
-# and licence. Included by the top-level list when cross-compiling (the windows preset).
+# The Windows console edition: the game's layers, the Windows part of platform/ among them (see
+# CMakeLists.txt), linked statically so that mudfangs.exe imports only system DLLs, then zipped
+# with its README and licence. Included by the top-level list when cross-compiling (the windows
+# preset).
 enable_language(RC)
 
-file(GLOB_RECURSE windows_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
-# platform/ holds each system's part side by side: of its own files only the portable ones.
-list(FILTER windows_sources EXCLUDE REGEX "/src/main\\.cpp$|/src/platform/[^/]+\\.cpp$")
-list(FILTER windows_sources EXCLUDE REGEX "/src/platform/windows/main\\.cpp$")
-foreach(portable byte_io options plain size_message)
-  list(APPEND windows_sources ${PROJECT_SOURCE_DIR}/src/platform/${portable}.cpp)
-endforeach()
-
-add_library(mudfangs_game STATIC ${windows_sources})
-target_include_directories(mudfangs_game PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(mudfangs_game PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
-                                                _WIN32_WINNT=0x0602)
-target_link_libraries(mudfangs_game PUBLIC mudfangs_warnings shell32 ole32 uuid)
-# The clock's POSIX definition, where the shared random source still carries it, needs
-# localtime_r.
-set_source_files_properties(${PROJECT_SOURCE_DIR}/src/console/random.cpp PROPERTIES
-                            COMPILE_DEFINITIONS _POSIX_THREAD_SAFE_FUNCTIONS)
+# The Windows part of platform/ takes what it needs of the system.
+target_link_libraries(mudfangs_platform PUBLIC shell32 ole32 uuid)
 
 # The icon, drawn once in packaging/mudfangs.svg, at the sizes Explorer and the taskbar use.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
