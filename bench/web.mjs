@@ -150,12 +150,8 @@ async function enterToPaint(page, story) {
   const times = [];
   for (let i = 0; i < 30; ++i) {
     const line = i % 2 === 0 ? '2' : '';
-    if (story) {
-      await page.focus('#line');
-      if (line !== '') await page.keyboard.type(line);
-    } else if (line !== '') {
-      await page.keyboard.type(line);
-    }
+    if (story) await page.focus('#line');
+    if (line !== '') await page.keyboard.type(line);
     await page.evaluate(() => {
       window.addEventListener('keydown', (event) => {
         const at = event.timeStamp;

@@ -51,13 +51,15 @@ const log = createLog(logElement, (line) => {
 
 // The input is named by the prompt it answers, shown beside it; the prompt is the last thing
 // said for its screen, and the newest text stays in sight.
+let asking = null;  // the prompt line shown beside the input, out of sight in the log
 function showPrompt() {
   const open = log.open();
   const prompt = open === null ? '' : open.textContent.trim();
-  for (const line of logElement.querySelectorAll('.asking')) line.classList.remove('asking');
-  if (open !== null && prompt !== '') {
-    open.dataset.prompt = '';
-    open.classList.add('asking');
+  asking?.classList.remove('asking');
+  asking = open !== null && prompt !== '' ? open : null;
+  if (asking !== null) {
+    asking.dataset.prompt = '';
+    asking.classList.add('asking');
   }
   input.setAttribute('aria-label', prompt === '' ? 'Answer' : prompt);
   promptLabel.textContent = prompt;
