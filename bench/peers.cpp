@@ -269,8 +269,8 @@ int run(const Options& options) {
     std::printf("\n(%s is not installed: apt-get install bsdgames adds the classic adventure)\n",
                 options.adventure.c_str());
   std::printf("\n");
-  // The game is the first program, the trivial one the next after the build before, if any.
-  const std::size_t trivial_index = options.before.empty() ? 1 : 2;
+  // The game is the first program.
+  const auto trivial_index = static_cast<std::size_t>(&trivial - figures.data());
   std::string ratios;
   bool every_set = true;
   for (std::size_t set = 0; set < set_medians[0].size(); ++set) {
