@@ -158,17 +158,13 @@ std::vector<Peer> peers(const Options& options) {
   std::vector<Peer> all;
   all.push_back(game("the game", options.game));
   if (!options.before.empty()) all.push_back(game("the game, before", options.before));
-  all.push_back(
-      {"trivial C program", {options.trivial}, "Which do you choose? ", "", {}, {}, "", ""});
+  // Shows the prompt and reads one line: measured for its start-up and memory only.
+  const auto trivial = [](const std::string& name, const std::string& path) -> Peer {
+    return {name, {path}, "Which do you choose? ", "", {}, {}, "", ""};
+  };
+  all.push_back(trivial("trivial C program", options.trivial));
   if (!options.trivial_static.empty()) {
-    all.push_back({"trivial C, static",
-                   {options.trivial_static},
-                   "Which do you choose? ",
-                   "",
-                   {},
-                   {},
-                   "",
-                   ""});
+    all.push_back(trivial("trivial C, static", options.trivial_static));
   }
   all.push_back({"cat",
                  {"cat"},
