@@ -158,17 +158,13 @@ std::vector<Peer> peers(const Options& options) {
   std::vector<Peer> all;
   all.push_back(game("the game", options.game));
   if (!options.before.empty()) all.push_back(game("the game, before", options.before));
-  all.push_back(
-      {"trivial C program", {options.trivial}, "Which do you choose? ", "", {}, {}, "", ""});
+  // Shows the prompt and reads one line: measured for its start-up and memory only.
+  const auto trivial = [](const std::string& name, const std::string& path) -> Peer {
+    return {name, {path}, "Which do you choose? ", "", {}, {}, "", ""};
+  };
+  all.push_back(trivial("trivial C program", options.trivial));
   if (!options.trivial_static.empty()) {
-    all.push_back({"trivial C, static",
-                   {options.trivial_static},
-                   "Which do you choose? ",
-                   "",
-                   {},
-                   {},
-                   "",
-                   ""});
+    all.push_back(trivial("trivial C, static", options.trivial_static));
   }
   all.push_back({"cat",
                  {"cat"},
@@ -269,8 +265,8 @@ int run(const Options& options) {
     std::printf("\n(%s is not installed: apt-get install bsdgames adds the classic adventure)\n",
                 options.adventure.c_str());
   std::printf("\n");
-  // The game is the first program, the trivial one the next after the build before, if any.
-  const std::size_t trivial_index = options.before.empty() ? 1 : 2;
+  // The game is the first program.
+  const auto trivial_index = static_cast<std::size_t>(&trivial - figures.data());
   std::string ratios;
   bool every_set = true;
   for (std::size_t set = 0; set < set_medians[0].size(); ++set) {

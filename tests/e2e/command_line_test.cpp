@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "menus/title_menu.hpp"
 #include "platform/options.hpp"
 #include "support/byte_keyboard.hpp"
+#include "support/files.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -208,26 +207,13 @@ TEST(UsageError, LeavesTheTerminalUntouched) {
 // ---------------------------------------------------------------------------------------------
 // The won game, replayed from its seed
 
-struct WonGame {
-  std::uint32_t seed = 0;
-  std::string lines;  // each ended by a line feed
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::read_file;
+using test::WonGame;
 
 const std::string data = MUDFANGS_E2E_DATA;
 
 WonGame won_game() {
-  const std::string text = read_file(data + "/won_game.txt");
-  const std::size_t first_end = text.find('\n');
-  if (first_end == std::string::npos) return {};
-  return {static_cast<std::uint32_t>(std::stoul(text.substr(0, first_end))),
-          text.substr(first_end + 1)};
+  return test::read_won_game(data + "/won_game.txt");
 }
 
 PipedResult run_seeded(std::uint32_t seed, const std::string& lines) {

@@ -13,13 +13,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "e2e/hand_back.hpp"
 #include "e2e/model.hpp"
 #include "e2e/processes.hpp"
+#include "support/files.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -54,10 +54,7 @@ TEST(OrphanedGame, ResumedWhenItsShellDiesEndsWithStatusOneAndOneLine) {
   prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::read_file;
 
 // `(mudfangs &)` in an interactive bash: in the background, in the group of a subshell that is
 // gone, so no shell will ever bring it to the foreground, and the kernel drops the stops that
@@ -78,7 +75,7 @@ TEST(OrphanedGame, StartedInTheBackgroundOfASubshellEndsWithStatusOneAndOneLine)
               Launch::game_executable() + " 2>" + errors + "; } & )\r");
     pid_t pid = -1;
     ASSERT_TRUE(bash.wait_for([&] {
-      const std::string text = contents(pid_file);
+      const std::string text = read_file(pid_file);
       pid = text.empty() ? -1 : std::stoi(text);
       return pid > 0 && parent_of(pid) == getpid() && bash.foreground_group() == bash.game_pid();
     })) << bash.screen().dump();
@@ -90,7 +87,7 @@ TEST(OrphanedGame, StartedInTheBackgroundOfASubshellEndsWithStatusOneAndOneLine)
       FAIL() << "still running";
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << describe_status(status);
-    EXPECT_EQ(contents(errors),
+    EXPECT_EQ(read_file(errors),
               std::string("mudfangs: cannot use the terminal: ") + std::strerror(EIO) + "\n");
   }
   prctl(PR_SET_CHILD_SUBREAPER, 0);

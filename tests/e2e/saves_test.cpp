@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/model.hpp"
 #include "e2e/play.hpp"
+#include "support/files.hpp"
 
 namespace mudfangs::e2e {
 namespace {
@@ -31,12 +31,7 @@ const std::string to_the_locked_door = into_the_open_cell + "w\rn\rw\rw\rs\r";
 const std::string where_the_hero_stands =
     "Sir Snaggletooth is in the room of the locked door, on level 1 with 30 hit points.";
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::read_file;
 
 // One state folder (HOME and XDG_STATE_HOME) for every game a test starts, so the second finds
 // what the first saved; and, when asked, a disk that fails under them.
@@ -54,7 +49,7 @@ class SaveFolder {
   }
   std::string file(const std::string& name) const { return home_.path() + "/mudfangs/" + name; }
   bool has(const std::string& name) const { return std::filesystem::exists(file(name)); }
-  std::string bytes(const std::string& name) const { return read_all(file(name)); }
+  std::string bytes(const std::string& name) const { return read_file(file(name)); }
   std::string path() const { return home_.path() + "/mudfangs"; }
   // A room's save is made once its screen is out, while the game waits for the player.
   bool holds(const std::string& text = "") const {
@@ -429,7 +424,7 @@ TEST(EachAnswer, IsOnTheScreenBeforeItsSaveBegins) {
     const std::string lines[] = {"1\r", "\r", "\r", "x\r", "\r", "t\r", "\r", "w\r", "n\r"};
     // A line read whole, in the terminal's own line mode, and something written after it.
     const auto answered = [&](std::size_t reads) {
-      const std::string events = read_all(trace);
+      const std::string events = read_file(trace);
       return static_cast<std::size_t>(std::count(events.begin(), events.end(), 'r')) > reads &&
              events.find('w', events.rfind('r')) != std::string::npos;
     };
@@ -439,13 +434,13 @@ TEST(EachAnswer, IsOnTheScreenBeforeItsSaveBegins) {
       game.type(lines[i]);
       // Each line only once the last one's screen is out, as a player types.
       if (plain) {
-        ASSERT_TRUE(game.wait_for([&] { return answered(i); })) << read_all(trace);
+        ASSERT_TRUE(game.wait_for([&] { return answered(i); })) << read_file(trace);
       } else {
         ASSERT_TRUE(wait_for_model(game, model_after(typed).screen));
       }
     }
     ASSERT_TRUE(folder.comes_to_hold(game, "\nroom 3\n"));
-    const std::string events = read_all(trace);
+    const std::string events = read_file(trace);
     std::size_t saves = 0;
     for (std::size_t at = events.find('r'); at != std::string::npos;
          at = events.find('r', at + 1)) {

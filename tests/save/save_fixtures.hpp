@@ -1,10 +1,10 @@
 #pragma once
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "save/save_text.hpp"
+#include "support/files.hpp"
 
 namespace mudfangs::test {
 
@@ -57,13 +57,6 @@ inline GameState known_state() {
   state.passage_found = {false, false, false, false, true, false, false, false};  // room 10
   state.attack_damage = 12;
   return state;
-}
-
-inline std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 inline void write_file(const std::string& path, const std::string& bytes) {

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "play_seeds.hpp"
 #include "support/autopilot.hpp"
+#include "support/files.hpp"
 #include "support/game_facts.hpp"
 #include "support/numbered_rows.hpp"
 #include "support/pty_session.hpp"
@@ -35,12 +35,7 @@ using harness::PtySession;
 constexpr const char* windows_exe = MUDFANGS_WINDOWS_EXE;
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::read_file;
 
 void write_file(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -194,14 +189,16 @@ void PrintTo(const Script& script, std::ostream* out) {
   *out << script.name;
 }
 
+test::WonGame won_game() {
+  return test::read_won_game(std::string(MUDFANGS_E2E_DATA) + "/won_game.txt");
+}
+
 std::uint32_t won_seed() {
-  const std::string text = read_file(std::string(MUDFANGS_E2E_DATA) + "/won_game.txt");
-  return static_cast<std::uint32_t>(std::stoul(text.substr(0, text.find('\n'))));
+  return won_game().seed;
 }
 
 std::string won_lines() {
-  const std::string text = read_file(std::string(MUDFANGS_E2E_DATA) + "/won_game.txt");
-  return text.substr(text.find('\n') + 1);
+  return won_game().lines;
 }
 
 // Into the cell, then back and forth until a monster comes, and never a blow that harms it.
