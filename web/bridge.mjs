@@ -95,7 +95,7 @@ export function createBridge({ screen, again, notice, seed }) {
   const bridge = {
     // What the game calls.
     write,
-    // The story view's lines, as the game's line follower sends them.
+    // The story view's lines, as the game's screen-to-lines converter sends them.
     story: (bytes) => storyView.story(bytes),
     takeByte: () => (queue.length > 0 ? queue.shift() : -1),
     waitByte: () => new Promise((resolve) => {

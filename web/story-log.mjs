@@ -1,4 +1,4 @@
-// The story view's log: the game's lines as HTML text, from the bytes of its line follower (the
+// The story view's log: the game's lines as HTML text, from the bytes of its screen-to-lines converter (the
 // one that writes the terminal's plain mode; see src/platform/browser.hpp): 1 or 2 (a typed run)
 // and '@' + colour start a run, \n ends a line, \f ends the line of a cleared screen, anything
 // else is text. Each cleared screen's lines sit in a block of their own, so that the oldest

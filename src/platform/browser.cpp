@@ -108,7 +108,7 @@ void Browser::start(const Screen& screen) {
   screen_ = &screen;
   encoder_.start_game_screen();
   // Nothing else shows the page's answers in the story: they follow their prompts.
-  follower_.start(screen, true);
+  to_lines_.start(screen, true);
 }
 
 void Browser::flush() {
@@ -118,7 +118,7 @@ void Browser::flush() {
 }
 
 void Browser::finish() {
-  follower_.finish();
+  to_lines_.finish();
   flush();
 }
 
@@ -139,7 +139,7 @@ void Browser::send(std::string_view bytes) {
 }
 
 Key Browser::next_key() {
-  follower_.begin_reading();
+  to_lines_.begin_reading();
   return keys_.next_key([this](char* buffer, std::size_t) {
     int byte = page_take_byte();
     if (byte < 0) {

@@ -7,17 +7,17 @@
 #include "console/ansi_encoder.hpp"
 #include "console/key_reader.hpp"
 #include "console/keyboard.hpp"
-#include "console/line_follower.hpp"
 #include "console/screen.hpp"
+#include "console/screen_to_lines.hpp"
 #include "save/store.hpp"
 
 namespace mudfangs {
 
 // The page's two views of one game: its terminal emulator, mirroring the screen model through
-// the ANSI encoder, and its story, the line follower's lines with their colour runs. Both buffers
-// go to the page before each wait for a key. Keys the page queues are read through the same
-// decoder as a real terminal's. Waiting suspends the game and hands control back to the page, so
-// nothing runs until a key arrives.
+// the ANSI encoder, and its story, the screen-to-lines converter's lines with their colour runs.
+// Both buffers go to the page before each wait for a key. Keys the page queues are read through the
+// same decoder as a real terminal's. Waiting suspends the game and hands control back to the page,
+// so nothing runs until a key arrives.
 class Browser final : public Keyboard, private ByteSink, private LineSink, private ScreenListener {
  public:
   Browser() = default;
@@ -46,26 +46,26 @@ class Browser final : public Keyboard, private ByteSink, private LineSink, priva
   // The model's writes go to both views.
   void on_clear(std::uint8_t colour) override {
     encoder_.on_clear(colour);
-    follower_.on_clear(colour);
+    to_lines_.on_clear(colour);
   }
   void on_text(int row, int col, std::uint8_t colour, std::string_view text) override {
     encoder_.on_text(row, col, colour, text);
-    follower_.on_text(row, col, colour, text);
+    to_lines_.on_text(row, col, colour, text);
   }
   void on_scroll() override {
     encoder_.on_scroll();
-    follower_.on_scroll();
+    to_lines_.on_scroll();
   }
   void on_line_end() override {
     encoder_.on_line_end();
-    follower_.on_line_end();
+    to_lines_.on_line_end();
   }
   // xterm.js keeps the screen view's cells, and the encoder never redraws from the model's.
   bool needs_cells() const override { return false; }
 
   const Screen* screen_ = nullptr;
   AnsiEncoder encoder_{*this};
-  LineFollower follower_{*this};
+  ScreenToLines to_lines_{*this};
   std::string story_;
   KeyReader keys_;
 };

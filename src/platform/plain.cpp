@@ -18,11 +18,11 @@ PlainLines::~PlainLines() {
 void PlainLines::start(const Screen& screen) {
   // A terminal echoes what is typed on itself; when the output goes elsewhere (a pipe, a file)
   // the lines must be written there too, or the transcript would lack the answers.
-  follower_.start(screen, !(isatty(in_fd_) && isatty(out_fd_)));
+  to_lines_.start(screen, !(isatty(in_fd_) && isatty(out_fd_)));
 }
 
 void PlainLines::finish() {
-  follower_.finish();
+  to_lines_.finish();
   write_out();
 }
 
@@ -54,7 +54,7 @@ void PlainLines::on_line(std::uint8_t, std::string_view text, Run) {
 }
 
 Key PlainLines::next_key() {
-  follower_.begin_reading();
+  to_lines_.begin_reading();
   if (output_failed_) return {Key::Kind::end_of_input};
   return keys_.next_key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
 }

@@ -7,18 +7,18 @@
 
 #include "console/key_reader.hpp"
 #include "console/keyboard.hpp"
-#include "console/line_follower.hpp"
 #include "console/screen.hpp"
+#include "console/screen_to_lines.hpp"
 #include "platform/byte_io.hpp"
 
 namespace mudfangs {
 
 // The game as a plain stream of lines, for screen readers, dumb terminals, pipes and files: no
 // escape sequence, no cursor addressing, no colour. The screen model still runs behind it; the
-// line follower turns its writes into lines, and this drops their colour. Input is read as the
-// terminal's own line mode delivers it, which echoes it; input that is no terminal, or a terminal's
-// when the output goes elsewhere, is echoed here after its prompt, so that a transcript shows the
-// whole dialogue.
+// screen-to-lines converter turns its writes into lines, and this drops their colour. Input is read
+// as the terminal's own line mode delivers it, which echoes it; input that is no terminal, or a
+// terminal's when the output goes elsewhere, is echoed here after its prompt, so that a transcript
+// shows the whole dialogue.
 class PlainLines final : public Keyboard, private LineSink {
  public:
   PlainLines(int in_fd, int out_fd);
@@ -33,8 +33,8 @@ class PlainLines final : public Keyboard, private LineSink {
   const std::optional<IoFailure>& failure() const { return failure_; }
 
   Key next_key() override;
-  // Where the model's writes go: the line follower, whose lines this writes out.
-  ScreenListener& display() { return follower_; }
+  // Where the model's writes go: the screen-to-lines converter, whose lines this writes out.
+  ScreenListener& display() { return to_lines_; }
 
  private:
   void on_run(std::uint8_t colour, std::string_view text, Run run) override;
@@ -48,7 +48,7 @@ class PlainLines final : public Keyboard, private LineSink {
 
   int in_fd_;
   int out_fd_;
-  LineFollower follower_{*this};
+  ScreenToLines to_lines_{*this};
   // Written out once it passes send_at however much input is piped in between two reads; the
   // room beyond it takes any single run.
   static constexpr std::size_t send_at = 1 << 13;

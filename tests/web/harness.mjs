@@ -172,7 +172,7 @@ export async function differenceFromModel(page, seed, keys) {
 }
 
 // The terminal game's plain mode for this seed and these lines, piped: the transcript the story
-// view must hold, since both come from the game's one line follower.
+// view must hold, since both come from the game's one screen-to-lines converter.
 export function plainTranscript(seed, lines) {
   const home = mkdtempSync(join(tmpdir(), 'mudfangs-plain-'));
   try {

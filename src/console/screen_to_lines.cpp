@@ -1,4 +1,4 @@
-#include "console/line_follower.hpp"
+#include "console/screen_to_lines.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@ static_assert(blank_row.size() == screen_cols);
 
 }  // namespace
 
-void LineFollower::start_reading() {
+void ScreenToLines::start_reading() {
   if (screen_ == nullptr) return;
   reading_ = true;
   typed_row_ = screen_->row();
@@ -20,7 +20,7 @@ void LineFollower::start_reading() {
   typed_length_ = 0;
 }
 
-void LineFollower::finish() {
+void ScreenToLines::finish() {
   if (reading_) {
     reading_ = false;
     line_open_ = false;
@@ -30,17 +30,17 @@ void LineFollower::finish() {
   if (line_open_) end_line();
 }
 
-void LineFollower::end_line(LineSink::Break kind) {
+void ScreenToLines::end_line(LineSink::Break kind) {
   sink_.on_break(kind);
   line_open_ = false;
 }
 
-void LineFollower::spaces(int count, std::uint8_t colour) {
+void ScreenToLines::spaces(int count, std::uint8_t colour) {
   if (count <= 0) return;
   sink_.on_run(colour, blank_row.substr(0, static_cast<std::size_t>(count)), LineSink::Run::shown);
 }
 
-void LineFollower::go_to(int row, int col, std::uint8_t colour) {
+void ScreenToLines::go_to(int row, int col, std::uint8_t colour) {
   const bool wrapped = col == 1 && col_ > screen_cols && row == row_ + 1;
   if (line_open_ && (wrapped || (row == row_ && col >= col_))) {
     spaces(col - (wrapped ? 1 : col_), colour);
@@ -54,14 +54,14 @@ void LineFollower::go_to(int row, int col, std::uint8_t colour) {
   col_ = col;
 }
 
-void LineFollower::on_clear(std::uint8_t) {
+void ScreenToLines::on_clear(std::uint8_t) {
   if (line_open_) end_line();
   if (started_) end_line(LineSink::Break::clear);  // screens stay apart, and nothing is said twice
   row_ = 1;
   col_ = 1;
 }
 
-void LineFollower::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
+void ScreenToLines::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
   if (reading_) {
     // The echo of a key: the terminal showed it, or the line end will.
     const int offset = typed_offset(row, col);
@@ -81,12 +81,12 @@ void LineFollower::on_text(int row, int col, std::uint8_t colour, std::string_vi
   col_ += static_cast<int>(text.size());
 }
 
-void LineFollower::on_scroll() {
+void ScreenToLines::on_scroll() {
   --row_;
   --typed_row_;
 }
 
-void LineFollower::on_line_end() {
+void ScreenToLines::on_line_end() {
   if (reading_) {
     // The Enter of a typed line. A terminal has echoed it already, line end and all.
     reading_ = false;
@@ -104,7 +104,7 @@ void LineFollower::on_line_end() {
   col_ = 1;
 }
 
-void LineFollower::on_line(int row, int col, std::uint8_t colour, std::string_view text) {
+void ScreenToLines::on_line(int row, int col, std::uint8_t colour, std::string_view text) {
   if (reading_) {
     on_text(row, col, colour, text);
     on_line_end();
@@ -119,7 +119,7 @@ void LineFollower::on_line(int row, int col, std::uint8_t colour, std::string_vi
   sink_.on_line(colour, text, LineSink::Run::shown);
 }
 
-void LineFollower::end_typed_line() {
+void ScreenToLines::end_typed_line() {
   int end = 0;
   if (echo_ && screen_ != nullptr) {
     end = std::min(typed_offset(screen_->row(), screen_->col()), static_cast<int>(typed_length_));

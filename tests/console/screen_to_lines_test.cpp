@@ -1,4 +1,4 @@
-#include "console/line_follower.hpp"
+#include "console/screen_to_lines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +27,23 @@ class Recorder final : public LineSink, public Keyboard {
   }
   void on_break(Break kind) override { out += kind == Break::clear ? '#' : '|'; }
   Key next_key() override {
-    follower.begin_reading();
+    to_lines.begin_reading();
     return keys_.next_key();
   }
-  LineFollower follower{*this};
+  ScreenToLines to_lines{*this};
   std::string out;
 
  private:
   ByteKeyboard keys_;
 };
 
-TEST(LineFollower, KeepsEachRunsColourAndMarksClearsAndAnswers) {
+TEST(ScreenToLines, KeepsEachRunsColourAndMarksClearsAndAnswers) {
   Recorder recorder(
       "ab\x7f"
       "c\r");
   test::ScriptedRandom random;
-  Console console(recorder, random, &recorder.follower);
-  recorder.follower.start(console.screen(), true);
+  Console console(recorder, random, &recorder.to_lines);
+  recorder.to_lines.start(console.screen(), true);
   console.set_color(Colour::yellow);
   console.print_text("Gold ");
   console.set_color(Colour::light_red);
@@ -53,41 +53,41 @@ TEST(LineFollower, KeepsEachRunsColourAndMarksClearsAndAnswers) {
   console.clear_screen();
   console.set_color(Colour::white);
   const std::string answer = console.read_text("Which? ");
-  recorder.follower.finish();
+  recorder.to_lines.finish();
   EXPECT_EQ(answer, "ac");
   EXPECT_EQ(recorder.out, "{e}Gold {c}and blood||{c}  {c}deep|#{7}Which? {7}[ac]|");
 }
 
 // The echo is what the model showed of the answer: a tab as a blank, and a Backspace taking back
 // the cell before it across a row break.
-TEST(LineFollower, EchoesTheAnswerAsShownAcrossARowBreak) {
+TEST(ScreenToLines, EchoesTheAnswerAsShownAcrossARowBreak) {
   const std::string keys = std::string(79, 'w') + "xy\x7f\x7f\x7f\tz\r";
   Recorder recorder(keys);
   test::ScriptedRandom random;
-  Console console(recorder, random, &recorder.follower);
-  recorder.follower.start(console.screen(), true);
+  Console console(recorder, random, &recorder.to_lines);
+  recorder.to_lines.start(console.screen(), true);
   const std::string answer = console.read_text("> ");
-  recorder.follower.finish();
+  recorder.to_lines.finish();
   EXPECT_EQ(answer, std::string(78, 'w') + "\tz");
   EXPECT_EQ(recorder.out, "{7}> {7}[" + std::string(78, 'w') + " z]|");
 }
 
 // A terminal echoes the answer and its line end itself.
-TEST(LineFollower, WithoutEchoLeavesTheAnswerToTheTerminal) {
+TEST(ScreenToLines, WithoutEchoLeavesTheAnswerToTheTerminal) {
   Recorder recorder("yes\r");
   test::ScriptedRandom random;
-  Console console(recorder, random, &recorder.follower);
-  recorder.follower.start(console.screen(), false);
+  Console console(recorder, random, &recorder.to_lines);
+  recorder.to_lines.start(console.screen(), false);
   console.read_text("Go on? ");
   console.print_line("On.");
-  recorder.follower.finish();
+  recorder.to_lines.finish();
   EXPECT_EQ(recorder.out, "{7}Go on? {7}On.|");
 }
 
 // A printed line told in one step gives the lines a write and a line end give: on the row the
 // output stands on, after blank rows, further along a row already begun, and the long ways (past
 // the row, empty).
-TEST(LineFollower, FollowsALineToldInOneStepAsItsRunAndLineEnd) {
+TEST(ScreenToLines, FollowsALineToldInOneStepAsItsRunAndLineEnd) {
   struct Case {
     const char* name;
     int row;
@@ -104,10 +104,10 @@ TEST(LineFollower, FollowsALineToldInOneStepAsItsRunAndLineEnd) {
     Recorder whole("");
     Screen split_screen;
     Screen whole_screen;
-    split_screen.set_listener(&split.follower);
-    whole_screen.set_listener(&whole.follower);
-    split.follower.start(split_screen, true);
-    whole.follower.start(whole_screen, true);
+    split_screen.set_listener(&split.to_lines);
+    whole_screen.set_listener(&whole.to_lines);
+    split.to_lines.start(split_screen, true);
+    whole.to_lines.start(whole_screen, true);
     for (Screen* screen : {&split_screen, &whole_screen}) {
       screen->write("Begun");
       screen->set_color(12);
@@ -117,8 +117,8 @@ TEST(LineFollower, FollowsALineToldInOneStepAsItsRunAndLineEnd) {
     split_screen.line_end();
     whole_screen.write_line(line.text);
     for (Screen* screen : {&split_screen, &whole_screen}) screen->write("next");
-    split.follower.finish();
-    whole.follower.finish();
+    split.to_lines.finish();
+    whole.to_lines.finish();
     EXPECT_EQ(whole.out, split.out) << line.name;
   }
 }

@@ -31,9 +31,9 @@ class LineSink {
 // line, a move past blank rows leaves one, nothing is wrapped at 80 columns, and a prompt waits
 // without a line end. While a line is being typed, what the model writes is its echo and is left
 // out; with echo on, the typed line follows its prompt once it is entered.
-class LineFollower final : public ScreenListener {
+class ScreenToLines final : public ScreenListener {
  public:
-  explicit LineFollower(LineSink& sink) : sink_(sink) {}
+  explicit ScreenToLines(LineSink& sink) : sink_(sink) {}
 
   void start(const Screen& screen, bool echo) {
     screen_ = &screen;
