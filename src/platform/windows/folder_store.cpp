@@ -70,13 +70,17 @@ SaveStore::Claim FolderStore::claim(std::string& reason) {
     reason = failure_text(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY);
     return Claim::unavailable;
   }
+  // Held open without FILE_SHARE_DELETE: while this copy runs, no other program can remove or
+  // rename the lock (nor remove the folder that holds it), so no second copy can make a lock of
+  // its own and save beside this one.
   const std::wstring lock = path(lock_file_name);
-  HANDLE file = open_file(lock, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+  constexpr DWORD share_but_delete = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  HANDLE file = open_file(lock, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, share_but_delete);
   // In a folder the game may read but not write, a game can still be continued, if not saved:
   // under the lock another copy left, or, with none to take, without one.
   if (file == INVALID_HANDLE_VALUE && cannot_create(GetLastError())) {
     const DWORD create_error = GetLastError();
-    file = open_file(lock, GENERIC_READ, OPEN_EXISTING);
+    file = open_file(lock, GENERIC_READ, OPEN_EXISTING, share_but_delete);
     if (file == INVALID_HANDLE_VALUE && not_found(GetLastError())) {
       reason = failure_text(create_error);
       return Claim::readable;
