@@ -405,7 +405,9 @@ MachineSpeed at_machine_speed(const Options& options, const WonGame& game,
                               const std::string& screen_won) {
   MachineSpeed speed;
   for (int i = 0; i < options.runs; ++i) {
-    for (const bool saving : {true, false}) {
+    // Each goes first in every other pair, so that neither always runs on a machine just woken.
+    for (const bool second : {false, true}) {
+      const bool saving = second == (i % 2 == 1);
       Player player(options, game, saving);
       player.type_ahead();
       const Player::Ended ended = player.finish();
