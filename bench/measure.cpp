@@ -188,9 +188,16 @@ std::string label(const Step& step) {
   return text.size() > 34 ? text.substr(0, 31) + "..." : text;
 }
 
-double median(std::vector<double> values) {
+// The value `at` of the way up the sorted values (0.5 the median, 0.9 p90); 0 when there are
+// none, so that the aims that need them are missed.
+double quantile(std::vector<double> values, double at) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
+}
+
+double median(const std::vector<double>& values) {
+  return quantile(values, 0.5);
 }
 
 void print_step(const Step& step) {
@@ -211,7 +218,6 @@ struct GameFigures {
   double worst_ratio = 0;
   std::string worst_screen;
   double total_ratio = 0;
-  double seconds = 0;  // from the start of the game to its end
   unsigned long fewest_writes = ~0UL;
   unsigned long most_writes = 0;
   long peak_rss = 0;
@@ -219,25 +225,27 @@ struct GameFigures {
   std::string final_screen;
 };
 
-// In a fresh home, or with HOME and XDG_STATE_HOME in state_home when it is named.
-GameFigures play_recorded_game(const Options& options, const std::string& state_home = "") {
-  GameFigures figures;
-  std::ifstream in(options.script);
+// The recorded won game: its seed, then the lines.
+struct WonGame {
   std::string seed;
   std::vector<std::string> lines;
-  if (!std::getline(in, seed)) return figures;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  const auto start = std::chrono::steady_clock::now();
+  explicit WonGame(const std::string& path) {
+    std::ifstream in(path);
+    if (!std::getline(in, seed)) throw std::runtime_error("no recorded game in " + path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+};
+
+// In a fresh home, through the harness's emulator.
+GameFigures play_recorded_game(const Options& options, const WonGame& won) {
+  GameFigures figures;
+  const std::vector<std::string>& lines = won.lines;
   const test::TempFolder counts;
   const std::string counts_file = counts.path() + "/counts";
-  std::vector<std::pair<std::string, std::optional<std::string>>> env{
-      {"MUDFANGS_COUNTS_FILE", counts_file}};
-  if (!state_home.empty()) {
-    env.emplace_back("HOME", state_home);
-    env.emplace_back("XDG_STATE_HOME", state_home);
-  }
-  PtySession pty(
-      {.program = options.game, .args = {"--seed", seed}, .env = env, .io_shim = options.shim});
+  PtySession pty({.program = options.game,
+                  .args = {"--seed", won.seed},
+                  .env = {{"MUDFANGS_COUNTS_FILE", counts_file}},
+                  .io_shim = options.shim});
   figures.played = true;
   Step first;
   next_step(pty, first);
@@ -269,7 +277,6 @@ GameFigures play_recorded_game(const Options& options, const std::string& state_
     count(step, waiting);
   }
   const int status = finish(pty, figures.peak_rss);
-  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.won = !waiting && figures.lines == lines.size() && status == 0;
   figures.total_ratio = visible ? 1.0 * bytes / visible : 0;
   figures.final_screen = pty.screen().text();
@@ -277,17 +284,6 @@ GameFigures play_recorded_game(const Options& options, const std::string& state_
   if (!(saves >> figures.saves)) figures.saves = -1;
   return figures;
 }
-
-// The recorded won game: its seed, then the lines.
-struct WonGame {
-  std::string seed;
-  std::vector<std::string> lines;
-  explicit WonGame(const std::string& path) {
-    std::ifstream in(path);
-    if (!std::getline(in, seed)) throw std::runtime_error("no recorded game in " + path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-  }
-};
 
 // One play of the won game on a bare pty, which no emulator reads while the clock runs, in a
 // fresh state folder of its own.
@@ -367,11 +363,6 @@ class Player {
   std::vector<double> to_screen_;
   double to_wait_ = 0;
 };
-
-double quantile(std::vector<double> values, double at) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
-}
 
 // What the won games of one measurement came to, saving and not.
 struct Outcome {
@@ -498,8 +489,8 @@ int run(const Options& options) {
   MachineSpeed machine;
   Paced answers;
   if (!options.script.empty()) {
-    game = play_recorded_game(options);
     const WonGame won(options.script);
+    game = play_recorded_game(options, won);
     // A game counts as won only when it ends on the screen this one ended on, and only when this
     // one ended right after the last line: typed ahead, the game reads lines in bulk, so its bytes
     // read cannot tell whether the script went on past the end.
