@@ -27,6 +27,10 @@ const std::string redraw = "k\n";  // an unknown command: the room draws itself 
 // The commands of the first room that leave the game as it was, each with its pause.
 const std::string mixed = "k\nx\n\nh\n\na\n\ni\n\nl\n\n";
 
+// Instructions per line the game may spend.
+constexpr double piped_redraw_aim = 1000;
+constexpr double typed_answer_aim = 1500;
+
 std::size_t lines_in(const std::string& text) {
   std::size_t lines = 0;
   for (char ch : text) lines += ch == '\n';
@@ -37,6 +41,12 @@ std::vector<std::string> under_callgrind(const std::string& game, const std::str
   return {"valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", "--log-file=" + log,
           game};
 }
+
+// A run's instructions, and the saves the game made in it.
+struct Counted {
+  long long instructions = 0;
+  long saves = -1;
+};
 
 long long collected(const std::string& log) {
   std::ifstream in(log);
@@ -60,18 +70,19 @@ struct Temp {
   Temp& operator=(const Temp&) = delete;
 };
 
-long long piped(const std::string& game, const std::string& cycle, long cycles) {
+Counted piped(const std::string& game, const std::string& cycle, long cycles) {
   Temp log("callgrind");
   std::string input = harness::facts::into_the_cell_piped;
   for (long i = 0; i < cycles; ++i) input += cycle;
   input += out_of_room;
   const Usage run = probe_piped(under_callgrind(game, log.path), input);
   if (run.status != 0) throw std::runtime_error("the piped game ended with a failure");
-  return collected(log.path);
+  return {collected(log.path), run.saves};
 }
 
-long long typed(const std::string& game, long answers) {
+Counted typed(const std::string& game, long answers) {
   Temp log("callgrind");
+  long saves = -1;
   {
     ProbedPty pty(under_callgrind(game, log.path));
     if (!pty.wait_for("Which do you choose? ", false, 60000))
@@ -87,31 +98,47 @@ long long typed(const std::string& game, long answers) {
     pty.type("q\r");
     pty.wait_for("Which do you choose? ");
     pty.type("3\r");
-    if (pty.finish().status != 0) throw std::runtime_error("the typed game ended with a failure");
+    const Usage run = pty.finish();
+    if (run.status != 0) throw std::runtime_error("the typed game ended with a failure");
+    saves = run.saves;
   }
-  return collected(log.path);
+  return {collected(log.path), saves};
 }
 
 int run(const std::string& game, long lines) {
   std::printf("Instructions per line read (callgrind; %ld lines against %ld)\n", 2 * lines, lines);
   std::printf("%-48s %12s %8s\n", "workload", "per line", "aim");
+  // Each figure is the difference of two runs; both runs' saves are told with it.
+  struct Figure {
+    double per_line = 0;
+    std::string saves;
+  };
+  const auto difference = [](const Counted& more, const Counted& fewer, long counted) {
+    return Figure{
+        static_cast<double>(more.instructions - fewer.instructions) / static_cast<double>(counted),
+        std::to_string(more.saves) + " and " + std::to_string(fewer.saves) + " saves counted"};
+  };
   const auto per_line = [&](const std::string& cycle) {
     const long per_cycle = std::max(1L, static_cast<long>(lines_in(cycle)));
     const long cycles = std::max(1L, lines / per_cycle);
-    const long long difference = piped(game, cycle, 2 * cycles) - piped(game, cycle, cycles);
-    return static_cast<double>(difference) / static_cast<double>(cycles * per_cycle);
+    return difference(piped(game, cycle, 2 * cycles), piped(game, cycle, cycles),
+                      cycles * per_cycle);
   };
-  const double piped_redraw = per_line(redraw);
-  std::printf("%-48s %12.0f %8s\n", "room redraw, piped", piped_redraw, "<= 1000");
-  std::printf("%-48s %12.0f %8s\n", "mixed room commands and pauses, piped", per_line(mixed), "");
+  const Figure piped_redraw = per_line(redraw);
+  const std::string piped_aim = "<= " + shown(piped_redraw_aim, 0);
+  const std::string typed_aim = "<= " + shown(typed_answer_aim, 0);
+  std::printf("%-48s %12.0f %8s\n", "room redraw, piped", piped_redraw.per_line, piped_aim.c_str());
+  std::printf("%-48s %12.0f %8s\n", "mixed room commands and pauses, piped",
+              per_line(mixed).per_line, "");
   const long answers = lines / 4;
-  const long long difference = typed(game, 2 * answers) - typed(game, answers);
-  const double typed_redraw = static_cast<double>(difference) / static_cast<double>(answers);
-  std::printf("%-48s %12.0f %8s\n", "room redraw, typed on a pty", typed_redraw, "<= 1500");
-  report_aim("instructions per room redraw, piped, saving on", shown(piped_redraw, 0), "<= 1000",
-             piped_redraw <= 1000);
-  report_aim("instructions per answer typed on an 80x25 pty, saving on", shown(typed_redraw, 0),
-             "<= 1500", typed_redraw <= 1500);
+  const Figure typed_redraw = difference(typed(game, 2 * answers), typed(game, answers), answers);
+  std::printf("%-48s %12.0f %8s\n", "room redraw, typed on a pty", typed_redraw.per_line,
+              typed_aim.c_str());
+  report_aim("instructions per room redraw, piped, saving on (" + piped_redraw.saves + ")",
+             shown(piped_redraw.per_line, 0), piped_aim, piped_redraw.per_line <= piped_redraw_aim);
+  report_aim(
+      "instructions per answer typed on an 80x25 pty, saving on (" + typed_redraw.saves + ")",
+      shown(typed_redraw.per_line, 0), typed_aim, typed_redraw.per_line <= typed_answer_aim);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 /* Preloaded into the game by mudfangs_measure: as the game comes to wait for standard input (its
    ppoll on it, or the read itself where it reads without polling) it reports how many write calls
    and bytes went to standard output since it last waited, on the descriptor named by
-   MUDFANGS_EVENTS_FD, and it counts the saves made (below). The game itself reads no
+   MUDFANGS_EVENTS_FD, and it counts the saves made and the bytes read from standard input
+   (below). The game itself reads no
    environment; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
@@ -16,6 +17,7 @@ static ssize_t (*real_write)(int, const void*, size_t);
 static ssize_t (*real_read)(int, void*, size_t);
 static int (*real_rename)(const char*, const char*);
 static unsigned long saves;
+static unsigned long bytes_read;
 static int (*real_ppoll)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*);
 static int events_fd = -1;
 static unsigned long writes;
@@ -73,11 +75,14 @@ ssize_t read(int fd, void* data, size_t size) {
     report();
     reported = 0;
   }
-  return real_read(fd, data, size);
+  const ssize_t count = real_read(fd, data, size);
+  if (fd == STDIN_FILENO && count > 0) bytes_read += (unsigned long)count;
+  return count;
 }
 
-/* A save is complete when its new file is renamed over saved-game; with MUDFANGS_SAVES_FILE
-   their number is written there as the game ends. */
+/* A save is complete when its new file is renamed over saved-game. With MUDFANGS_COUNTS_FILE the
+   saves and the bytes read from standard input are written there as the game ends, "saves bytes",
+   for a tool to check that the game read all it was given. */
 /* NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name) */
 int rename(const char* from, const char* to) {
   if (!real_rename) start();
@@ -91,11 +96,11 @@ int rename(const char* from, const char* to) {
   return result;
 }
 
-__attribute__((destructor)) static void count_saves(void) {
-  const char* path = getenv("MUDFANGS_SAVES_FILE");
+__attribute__((destructor)) static void write_counts(void) {
+  const char* path = getenv("MUDFANGS_COUNTS_FILE");
   if (!path) return;
   FILE* out = fopen(path, "w");
   if (!out) return;
-  fprintf(out, "%lu\n", saves);
+  fprintf(out, "%lu %lu\n", saves, bytes_read);
   fclose(out);
 }

@@ -1,6 +1,7 @@
 // Measures the real executable: bytes sent to the terminal per drawn screen against the visible
-// text of that screen, write calls per line read, start-up time against a trivial C program, and
-// peak resident memory of a session and of a million-scene run.
+// text of that screen, write calls per line read, start-up time against a trivial C program, peak
+// resident memory of a session and of a million-scene run, and what saving costs in the recorded
+// won game: typed ahead at machine speed, and paced, from each Enter to its screen.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/file_store.hpp"
+#include "probe.hpp"
 #include "support/opening_keys.hpp"
 #include "support/pty_session.hpp"
 #include "tool.hpp"
@@ -109,6 +113,11 @@ double time_to_output(const std::string& program, const std::string& marker,
   return elapsed.count();
 }
 
+// What saving may cost in the won game: typed ahead at machine speed, this much of its time;
+// paced, nothing of the time from Enter to the screen, within this much or the game's own spread.
+constexpr double machine_speed_aim = 1.2;
+constexpr double same_within = 1.05;
+
 struct Options {
   std::string game;
   std::string trivial;
@@ -116,6 +125,8 @@ struct Options {
   int start_runs = 101;
   std::string script;  // a recorded won game: its seed, then the lines
   long million = 1000000;
+  int runs = 41;    // of the won game typed ahead, saving and not in turns: a few ms each
+  int rounds = 21;  // of the paced won game, three games side by side
 };
 
 // A session through the screens that need no luck: the title, its refusals, the contact and help
@@ -130,10 +141,10 @@ const std::vector<std::string> session{
 // leaves the game to play without saving, as a second copy does.
 class StateFolder {
  public:
-  explicit StateFolder(bool lock = false) {
+  explicit StateFolder(bool lock = false) : game_(state_folder_in(folder_.path()) + "/") {
     if (lock) {
-      ::mkdir((path() + "/mudfangs").c_str(), 0700);
-      lock_fd_ = ::open((path() + "/mudfangs/saved-game.lock").c_str(), O_RDWR | O_CREAT, 0600);
+      ::mkdir(game_.c_str(), 0700);
+      lock_fd_ = ::open((game_ + std::string(lock_file_name)).c_str(), O_RDWR | O_CREAT, 0600);
       if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_EX);
     }
   }
@@ -144,10 +155,11 @@ class StateFolder {
   StateFolder& operator=(const StateFolder&) = delete;
 
   const std::string& path() const { return folder_.path(); }
-  bool has_save() const { return std::filesystem::exists(path() + "/mudfangs/saved-game"); }
+  bool has_save() const { return std::filesystem::exists(game_ + std::string(save_file_name)); }
 
  private:
   test::TempFolder folder_;
+  std::string game_;  // the game's own folder in it
   int lock_fd_ = -1;
 };
 
@@ -176,9 +188,16 @@ std::string label(const Step& step) {
   return text.size() > 34 ? text.substr(0, 31) + "..." : text;
 }
 
-double median(std::vector<double> values) {
+// The value `at` of the way up the sorted values (0.5 the median, 0.9 p90); 0 when there are
+// none, so that the aims that need them are missed.
+double quantile(std::vector<double> values, double at) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
+}
+
+double median(const std::vector<double>& values) {
+  return quantile(values, 0.5);
 }
 
 void print_step(const Step& step) {
@@ -199,32 +218,34 @@ struct GameFigures {
   double worst_ratio = 0;
   std::string worst_screen;
   double total_ratio = 0;
-  double seconds = 0;  // from the start of the game to its end
   unsigned long fewest_writes = ~0UL;
   unsigned long most_writes = 0;
   long peak_rss = 0;
   long saves = -1;  // counted by the shim as the game ended; -1 when it could not tell
+  std::string final_screen;
 };
 
-// In a fresh home, or with HOME and XDG_STATE_HOME in state_home when it is named.
-GameFigures play_recorded_game(const Options& options, const std::string& state_home = "") {
-  GameFigures figures;
-  std::ifstream in(options.script);
+// The recorded won game: its seed, then the lines.
+struct WonGame {
   std::string seed;
   std::vector<std::string> lines;
-  if (!std::getline(in, seed)) return figures;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  const auto start = std::chrono::steady_clock::now();
-  const test::TempFolder counts;
-  const std::string saves_file = counts.path() + "/saves";
-  std::vector<std::pair<std::string, std::optional<std::string>>> env{
-      {"MUDFANGS_SAVES_FILE", saves_file}};
-  if (!state_home.empty()) {
-    env.emplace_back("HOME", state_home);
-    env.emplace_back("XDG_STATE_HOME", state_home);
+  explicit WonGame(const std::string& path) {
+    std::ifstream in(path);
+    if (!std::getline(in, seed)) throw std::runtime_error("no recorded game in " + path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
   }
-  PtySession pty(
-      {.program = options.game, .args = {"--seed", seed}, .env = env, .io_shim = options.shim});
+};
+
+// In a fresh home, through the harness's emulator.
+GameFigures play_recorded_game(const Options& options, const WonGame& won) {
+  GameFigures figures;
+  const std::vector<std::string>& lines = won.lines;
+  const test::TempFolder counts;
+  const std::string counts_file = counts.path() + "/counts";
+  PtySession pty({.program = options.game,
+                  .args = {"--seed", won.seed},
+                  .env = {{"MUDFANGS_COUNTS_FILE", counts_file}},
+                  .io_shim = options.shim});
   figures.played = true;
   Step first;
   next_step(pty, first);
@@ -256,40 +277,176 @@ GameFigures play_recorded_game(const Options& options, const std::string& state_
     count(step, waiting);
   }
   const int status = finish(pty, figures.peak_rss);
-  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.won = !waiting && figures.lines == lines.size() && status == 0;
   figures.total_ratio = visible ? 1.0 * bytes / visible : 0;
-  std::ifstream saves(saves_file);
+  figures.final_screen = pty.screen().text();
+  std::ifstream saves(counts_file);
   if (!(saves >> figures.saves)) figures.saves = -1;
   return figures;
 }
 
-// The won game with saving and without, in turns, each in a fresh folder: the median of each.
-struct SavingCost {
-  double saving = 0;
-  double not_saving = 0;
-  long saves = -1;  // in each saving run, when all agree
-  bool won = true;
-  bool save_left = false;  // a won game leaves no saved game behind
+// One play of the won game on a bare pty, which no emulator reads while the clock runs, in a
+// fresh state folder of its own.
+class Player {
+ public:
+  Player(const Options& options, const WonGame& game, bool saving)
+      : game_(game),
+        folder_(!saving),
+        pty_({.program = options.game,
+              .args = {"--seed", game.seed},
+              .env = {{"HOME", folder_.path()},
+                      {"XDG_STATE_HOME", folder_.path()},
+                      {"MUDFANGS_COUNTS_FILE", counts_ / "counts"}},
+              .io_shim = options.shim},
+             true) {
+    for (const std::string& line : game.lines) typed_ += line + "\r";
+    if (!pty_.next_wait()) throw std::runtime_error("the game ended before its first screen");
+  }
+
+  // Every line at once, as fast as the pty takes them.
+  void type_ahead() {
+    pty_.type_ahead(typed_);
+    ended_after_last_ = true;  // checked by the bytes read
+  }
+
+  // Types the next line once the game waits for it, as a player reading each screen would:
+  // false once the game has ended.
+  bool answer() {
+    const double enter = seconds_now();
+    pty_.type(game_.lines[next_++] + "\r");
+    const std::optional<ProbedPty::Waited> waited = pty_.next_wait();
+    if (!waited) {
+      ended_after_last_ = next_ == game_.lines.size();
+      return false;
+    }
+    to_screen_.push_back(waited->output_in - enter);
+    to_wait_ += waited->reported - enter;
+    return next_ < game_.lines.size();
+  }
+
+  // From each Enter to the last byte of the screen that answers it; none for the line that ends
+  // the game.
+  const std::vector<double>& to_screen() const { return to_screen_; }
+  // All told, from each Enter to the game's next wait for the keyboard.
+  double to_wait() const { return to_wait_; }
+
+  struct Ended {
+    bool won = false;  // status 0, every typed byte read, the game over after the last line
+    double seconds = 0;
+    long saves = -1;  // counted by the shim
+    bool save_left = false;
+    std::string screen;  // what the terminal shows at the end
+  };
+  Ended finish() {
+    Ended ended;
+    const Usage usage = pty_.finish();
+    ended.seconds = usage.wall_seconds;
+    unsigned long read = 0;
+    std::ifstream in(counts_ / "counts");
+    if (!(in >> ended.saves >> read)) ended.saves = -1;
+    ended.won = usage.status == 0 && ended_after_last_ && read == typed_.size();
+    ended.save_left = folder_.has_save();
+    harness::Emulator screen;
+    screen.feed(pty_.output());
+    ended.screen = screen.text();
+    return ended;
+  }
+
+ private:
+  const WonGame& game_;
+  std::string typed_;
+  const StateFolder folder_;  // locked when not saving
+  const test::TempFolder counts_;
+  ProbedPty pty_;
+  std::size_t next_ = 0;
+  bool ended_after_last_ = false;
+  std::vector<double> to_screen_;
+  double to_wait_ = 0;
 };
 
-SavingCost time_saving(const Options& options, int runs) {
+// What the won games of one measurement came to, saving and not.
+struct Outcome {
+  bool won = true;  // every game, each ending on the screen the emulated game ended on
+  bool save_left = false;
+  long fewest_saves = -1;  // over the saving games
+  long most_saves = -1;
+  void add(const Player::Ended& ended, bool saving, const std::string& screen_won) {
+    won = won && ended.won && ended.screen == screen_won;
+    save_left = save_left || ended.save_left;
+    if (!saving) return;
+    fewest_saves = fewest_saves < 0 ? ended.saves : std::min(fewest_saves, ended.saves);
+    most_saves = std::max(most_saves, ended.saves);
+  }
+  std::string saves() const {
+    return fewest_saves == most_saves
+               ? std::to_string(fewest_saves)
+               : std::to_string(fewest_saves) + " to " + std::to_string(most_saves);
+  }
+};
+
+// The won game typed ahead at machine speed, saving and not in turns: seconds from start to end.
+struct MachineSpeed {
+  Outcome outcome;
   std::vector<double> saving;
   std::vector<double> not_saving;
-  SavingCost cost;
-  for (int i = 0; i < runs; ++i) {
-    for (const bool lock : {false, true}) {
-      const StateFolder folder(lock);
-      const GameFigures game = play_recorded_game(options, folder.path());
-      cost.won = cost.won && game.won;
-      cost.save_left = cost.save_left || folder.has_save();
-      (lock ? not_saving : saving).push_back(game.seconds);
-      if (!lock) cost.saves = i == 0 || cost.saves == game.saves ? game.saves : -1;
+  double ratio() const { return median(saving) / median(not_saving); }
+};
+
+MachineSpeed at_machine_speed(const Options& options, const WonGame& game,
+                              const std::string& screen_won) {
+  MachineSpeed speed;
+  for (int i = 0; i < options.runs; ++i) {
+    // Each goes first in every other pair, so that neither always runs on a machine just woken.
+    for (const bool second : {false, true}) {
+      const bool saving = second == (i % 2 == 1);
+      Player player(options, game, saving);
+      player.type_ahead();
+      const Player::Ended ended = player.finish();
+      speed.outcome.add(ended, saving, screen_won);
+      (saving ? speed.saving : speed.not_saving).push_back(ended.seconds);
     }
   }
-  cost.saving = median(saving);
-  cost.not_saving = median(not_saving);
-  return cost;
+  return speed;
+}
+
+// The won game paced, each line typed once the game waits for it. A game that saves and two that
+// do not play side by side, each line typed to each in turn, so that whatever else the machine
+// does weighs on all three alike; the two that do not save show how far the same game differs
+// from itself.
+struct Paced {
+  Outcome outcome;
+  std::vector<double> saving;  // Enter to the screen written, every line of every round
+  std::vector<double> not_saving;
+  std::vector<double> not_saving_again;
+  double wait_saving = 0;  // Enter to the next wait, all told
+  double wait_not_saving = 0;
+};
+
+Paced paced(const Options& options, const WonGame& game, const std::string& screen_won) {
+  Paced figures;
+  for (int round = 0; round < options.rounds; ++round) {
+    std::deque<Player> players;  // in place: a pty session does not move
+    for (const bool saving : {true, false, false}) players.emplace_back(options, game, saving);
+    // Who goes first moves round, so no game always answers on a machine just woken.
+    for (std::size_t line = 0, playing = players.size(); playing == players.size(); ++line) {
+      playing = 0;
+      for (std::size_t i = 0; i < players.size(); ++i) {
+        if (players[(line + i) % players.size()].answer()) ++playing;
+      }
+    }
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      figures.outcome.add(players[i].finish(), i == 0, screen_won);
+    }
+    const auto add = [](std::vector<double>& to, const Player& player) {
+      to.insert(to.end(), player.to_screen().begin(), player.to_screen().end());
+    };
+    add(figures.saving, players[0]);
+    add(figures.not_saving, players[1]);
+    add(figures.not_saving_again, players[2]);
+    figures.wait_saving += players[0].to_wait();
+    figures.wait_not_saving += players[1].to_wait();
+  }
+  return figures;
 }
 
 int run(const Options& options) {
@@ -329,10 +486,17 @@ int run(const Options& options) {
   }
 
   GameFigures game;
-  SavingCost saving;
+  MachineSpeed machine;
+  Paced answers;
   if (!options.script.empty()) {
-    game = play_recorded_game(options);
-    saving = time_saving(options, 7);
+    const WonGame won(options.script);
+    game = play_recorded_game(options, won);
+    // A game counts as won only when it ends on the screen this one ended on, and only when this
+    // one ended right after the last line: typed ahead, the game reads lines in bulk, so its bytes
+    // read cannot tell whether the script went on past the end.
+    const std::string screen_won = game.won ? game.final_screen : "";
+    machine = at_machine_speed(options, won, screen_won);
+    answers = paced(options, won, screen_won);
   }
 
   std::vector<double> game_times;
@@ -386,17 +550,36 @@ int run(const Options& options) {
     std::printf("%-52s %8.2f MiB %10s\n", "  peak RSS, whole game", game.peak_rss / 1024.0, "< 4");
     std::printf("%-52s %12ld %10s\n", "  saves made (counted: renames over the save)", game.saves,
                 "");
-    std::printf("%-52s %6.1f / %.1f ms %s\n", "  saving / not saving (median of 7 each)",
-                saving.saving * 1e3, saving.not_saving * 1e3, saving.won ? "" : "(not all won)");
-    if (saving.save_left) std::printf("warning: a won game left its saved game behind\n");
-    std::printf("%-52s %12.2f %10s\n", "  saving / not saving", saving.saving / saving.not_saving,
-                "<= 1.2");
-    if (saving.saves > 0) {
-      std::printf("%-52s %9.2f ms %10s\n", "  a save in the won game ((saving - not) / saves)",
-                  (saving.saving - saving.not_saving) * 1e3 / static_cast<double>(saving.saves),
-                  "");
+    std::printf(
+        "%-52s %6.1f / %.1f ms %s\n",
+        ("  typed ahead, saving / not (median of " + std::to_string(options.runs) + ")").c_str(),
+        median(machine.saving) * 1e3, median(machine.not_saving) * 1e3,
+        machine.outcome.won ? "" : "(not all won)");
+    std::printf("%-52s %12s\n", "    saves made (counted)", machine.outcome.saves().c_str());
+    std::printf("%-52s %12.2f %10s\n", "    saving / not saving", machine.ratio(),
+                ("<= " + shown(machine_speed_aim, 1)).c_str());
+    std::printf("%-52s %12s %s\n",
+                ("  paced, " + std::to_string(options.rounds) + " rounds of three games").c_str(),
+                answers.outcome.saves().c_str(),
+                answers.outcome.won ? "saves counted" : "saves counted (not all won)");
+    std::printf("%-52s %6.1f / %.1f ms\n", "    Enter to next wait, a game's lines, saving / not",
+                answers.wait_saving * 1e3 / options.rounds,
+                answers.wait_not_saving * 1e3 / options.rounds);
+    if (answers.outcome.most_saves > 0) {
+      std::printf("%-52s %9.2f ms\n", "    a save after the screen ((saving - not) / saves)",
+                  (answers.wait_saving - answers.wait_not_saving) * 1e3 / options.rounds /
+                      static_cast<double>(answers.outcome.most_saves));
+    }
+    std::printf("%-52s %s\n", "    Enter to screen written, us", "median    p90");
+    for (const auto& [who, times] :
+         {std::pair{"saving", &answers.saving}, std::pair{"not saving", &answers.not_saving},
+          std::pair{"not saving, second game", &answers.not_saving_again}}) {
+      std::printf("      %-46s %6.0f %6.0f\n", who, median(*times) * 1e6,
+                  quantile(*times, 0.9) * 1e6);
     }
   }
+  if (machine.outcome.save_left || answers.outcome.save_left)
+    std::printf("warning: a won game left its saved game behind\n");
   std::printf("%-52s %8.2f MiB %10s\n", "peak RSS, session above", session_rss / 1024.0, "< 4");
   std::printf("%-52s %8.2f MiB %10s\n",
               rooms ? "peak RSS, million scenes (room redraws, piped)"
@@ -414,18 +597,35 @@ int run(const Options& options) {
   report_aim("write calls per line read, session", std::to_string(most_writes), "1",
              fewest_writes == 1 && most_writes == 1);
   if (game.played) {
-    report_aim("the recorded game won by the real executable", game.won ? "won" : "not won", "won",
-               game.won);
+    report_aim("the recorded game won by the real executable, saving on (" +
+                   std::to_string(game.saves) + " saves counted)",
+               game.won ? "won" : "not won", "won", game.won);
     report_aim("bytes / visible text, all screens of the won game", shown(game.total_ratio),
                "<= 1.3", game.total_ratio <= 1.3);
     report_aim("bytes / visible text, worst screen of the won game (" + game.worst_screen + ")",
                shown(game.worst_ratio), "<= 1.3", game.worst_ratio <= 1.3);
     report_aim("write calls per line read, won game", std::to_string(game.most_writes), "1",
                game.fewest_writes == 1 && game.most_writes == 1);
-    const double ratio = saving.saving / saving.not_saving;
-    report_aim("won game on the pty at machine speed, saving / not saving (" +
-                   std::to_string(saving.saves) + " saves counted)",
-               shown(ratio), "<= 1.2", ratio <= 1.2 && saving.won);
+    report_aim(
+        "won game typed ahead on the pty at machine speed, saving / not saving (" +
+            machine.outcome.saves() + " saves counted)",
+        shown(machine.ratio()), "<= " + shown(machine_speed_aim, 1),
+        machine.ratio() <= machine_speed_aim && machine.outcome.won && !machine.outcome.save_left);
+    // The same at the median and at p90 alike: within same_within, or within what the two games
+    // that do not save differ by when that is more.
+    const auto spread = [](double ratio) { return std::max(ratio, 1 / ratio); };
+    const double at_median = median(answers.saving) / median(answers.not_saving);
+    const double at_p90 = quantile(answers.saving, 0.9) / quantile(answers.not_saving, 0.9);
+    const double noise = std::max(
+        {same_within, spread(median(answers.not_saving_again) / median(answers.not_saving)),
+         spread(quantile(answers.not_saving_again, 0.9) / quantile(answers.not_saving, 0.9))});
+    report_aim("Enter to screen written, paced won game, saving / not saving (" +
+                   answers.outcome.saves() + " saves counted)",
+               "median " + shown(at_median) + ", p90 " + shown(at_p90),
+               "the same: each within " + shown(noise) + ", the larger of " + shown(same_within) +
+                   " and two not-saving games' spread",
+               spread(at_median) <= noise && spread(at_p90) <= noise && answers.outcome.won &&
+                   !answers.outcome.save_left);
   }
   report_aim("peak RSS of the dynamically linked twin, million piped scenes",
              shown(million.usage.ru_maxrss / 1024.0) + " MiB", "< 4 MiB",
@@ -445,11 +645,15 @@ int main(int argc, char** argv) {
     if (name == "--start-runs") options.start_runs = std::atoi(value);
     if (name == "--script") options.script = value;
     if (name == "--scenes") options.million = std::atol(value);
+    if (name == "--runs") options.runs = std::atoi(value);
+    if (name == "--rounds") options.rounds = std::atoi(value);
   });
   if (options.game.empty() || options.trivial.empty() || options.shim.empty()) {
-    std::fprintf(stderr,
-                 "usage: %s --game PATH --trivial PATH --shim PATH [--start-runs N] [--scenes N]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s --game PATH --trivial PATH --shim PATH [--script PATH] [--start-runs N] "
+        "[--scenes N] [--runs N] [--rounds N]\n",
+        argv[0]);
     return 2;
   }
   return mudfangs::bench::run_tool("mudfangs_measure",

@@ -21,6 +21,10 @@
 namespace mudfangs::bench {
 namespace {
 
+// The game beside the trivial C program: its start-up in every set, and its memory.
+constexpr double start_up_aim = 1.0;
+constexpr double memory_aim = 1.25;
+
 struct Answer {
   std::string typed;
   std::string reply;  // a text its reply is known to hold
@@ -51,8 +55,10 @@ struct Options {
 };
 
 struct Figures {
-  double start = 0;  // seconds, median
+  double start = 0;      // seconds, median
+  long start_saves = 0;  // in all the start-up runs
   long session_rss = 0;
+  long session_saves = -1;
   double per_answer = -1;  // CPU seconds
   double per_line = -1;
   double bytes_per_line = -1;
@@ -63,12 +69,13 @@ std::size_t lines_in(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-double start_up(const Peer& peer) {
+// Seconds to the first screen; the saves made until then are added to `saves`.
+double start_up(const Peer& peer, long& saves) {
   ProbedPty pty(peer.command);
   if (!peer.typed_ahead.empty()) pty.type(peer.typed_ahead);
   if (!pty.wait_for(peer.ready, true)) throw std::runtime_error(peer.name + " never got ready");
   const double seconds = seconds_now() - pty.started();
-  pty.stop();
+  saves += std::max(0L, pty.stop().saves);
   return seconds;
 }
 
@@ -107,12 +114,16 @@ double least_cpu(int repeats, Run run) {
 Figures measure(const Peer& peer, const Options& options) {
   Figures figures;
   if (!peer.answers.empty()) {
-    figures.session_rss = session(peer, options.answers).peak_rss_kib;
+    const Usage usage = session(peer, options.answers);
+    figures.session_rss = usage.peak_rss_kib;
+    figures.session_saves = usage.saves;
     const double with = least_cpu(options.repeats, [&] { return session(peer, options.answers); });
     const double without = least_cpu(options.repeats, [&] { return session(peer, 0); });
     figures.per_answer = (with - without) / static_cast<double>(options.answers);
   } else {
-    figures.session_rss = session(peer, 0).peak_rss_kib;
+    const Usage usage = session(peer, 0);
+    figures.session_rss = usage.peak_rss_kib;
+    figures.session_saves = usage.saves;
   }
   if (!peer.piped_cycle.empty()) {
     const long per_cycle = std::max(1L, static_cast<long>(lines_in(peer.piped_cycle)));
@@ -217,7 +228,9 @@ int run(const Options& options) {
   for (int set = 0; set < options.start_sets; ++set) {
     std::vector<std::vector<double>> this_set(all.size());
     for (int run = 0; run < options.start_runs; ++run) {
-      for (std::size_t i = 0; i < all.size(); ++i) this_set[i].push_back(start_up(all[i]));
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        this_set[i].push_back(start_up(all[i], figures[i].start_saves));
+      }
     }
     for (std::size_t i = 0; i < all.size(); ++i) {
       starts[i].insert(starts[i].end(), this_set[i].begin(), this_set[i].end());
@@ -272,18 +285,20 @@ int run(const Options& options) {
   for (std::size_t set = 0; set < set_medians[0].size(); ++set) {
     const double ratio = set_medians[0][set] / set_medians[trivial_index][set];
     ratios += (set == 0 ? "" : ", ") + shown(ratio);
-    every_set = every_set && ratio <= 1.0;
+    every_set = every_set && ratio <= start_up_aim;
   }
   report_aim("start-up / trivial dynamically linked C program, each set of " +
-                 std::to_string(options.start_runs) + " rounds",
-             ratios, "<= 1.0 in every set", every_set);
+                 std::to_string(options.start_runs) + " rounds, saving on (" +
+                 std::to_string(figures[0].start_saves) + " saves counted)",
+             ratios, "<= " + shown(start_up_aim, 1) + " in every set", every_set);
   if (trivial_static != nullptr && trivial_static->session_rss > 0) {
     const double ratio = static_cast<double>(figures[0].session_rss) /
                          static_cast<double>(trivial_static->session_rss);
-    report_aim("peak memory of a pty session / trivial static C program",
+    report_aim("peak memory of a pty session / trivial static C program, saving on (" +
+                   std::to_string(figures[0].session_saves) + " saves counted)",
                shown(ratio) + " (" + shown(figures[0].session_rss / 1024.0) + " / " +
                    shown(trivial_static->session_rss / 1024.0) + " MiB)",
-               "<= 1.25", ratio <= 1.25);
+               "<= " + shown(memory_aim), ratio <= memory_aim);
   }
   return 0;
 }
