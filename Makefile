@@ -133,7 +133,7 @@ install: build
 # without that build (which needs npm ci first).
 LINT_PARTS := debug:src,tests bench:bench fuzz:fuzz
 EMSCRIPTEN_SYSROOT := /usr/share/emscripten/cache/sysroot
-WEB_LINT_FILES := src/platform/browser.cpp src/platform/web_main.cpp web/soak.cpp
+WEB_LINT_FILES := src/platform/browser.cpp src/platform/web_main.cpp web/soak.cpp web/colour_order.cpp
 WEB_LINT_FLAGS := -std=c++20 -fexceptions -Isrc -DMUDFANGS_VERSION='"lint"' \
   --target=wasm32-unknown-emscripten --sysroot=$(EMSCRIPTEN_SYSROOT) \
   -isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \

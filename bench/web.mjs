@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { theme } from '../web/palette.mjs';
 import { fileCopy } from '../web/publish.mjs';
@@ -198,9 +199,9 @@ for (const view of ['story', 'screen']) {
 }
 await session.close();
 
-// The WebAssembly memory after a thousand and after a million scenes, in Node.
-const soak = join(builtRoot, '../wasm/web/mudfangs_web_soak.js');
-for (const scenes of [1000, 1000000]) {
-  const line = execFileSync('node', ['--no-experimental-fetch', soak, String(scenes)]).toString().trim();
+// The WebAssembly memory after a thousand and after a million scenes, in Node, of the soak's
+// scenario.
+const soak = fileURLToPath(new URL('../scripts/soak', import.meta.url));
+for (const line of execFileSync(soak, ['--web', '1000', '1000000']).toString().trim().split('\n')) {
   console.log(`  ${line}`);
 }

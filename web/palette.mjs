@@ -1,6 +1,11 @@
 // The game's 16 colours as xterm.js names them, in its ANSI order (the encoder sends brown as
 // yellow), and the same lifted to 4.5:1 on black. The page's screen and story views and the
 // benchmarks' bare xterm.js page all take them from here.
+// The ANSI colour indexes (those of 30 to 37, then 90 to 97) that the game's encoder sends for
+// its colour numbers (0 black, 1 blue, ... 15 bright white), as the web build reads them from it.
+import { ansiIndex } from '#colour-order';
+
+export { ansiIndex };
 export const theme = {
   background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', cursorAccent: '#000000',
   black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
@@ -10,12 +15,9 @@ export const theme = {
 };
 
 const withBright = (dim) => [...dim, ...dim.map((name) => `bright${name[0].toUpperCase()}${name.slice(1)}`)];
-// The game's colour numbers (0 black, 1 blue, ... 15 bright white) in xterm.js's names: the
-// order of the game's ANSI encoder, which the browser tests hold to the screen the game draws.
-export const gameColours = withBright(['black', 'blue', 'green', 'cyan', 'red', 'magenta', 'yellow', 'white']);
-// And as the ANSI colour indexes (30 to 37, then 90 to 97) that the encoder sends for them.
 const ansiNames = withBright(['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white']);
-export const ansiIndex = gameColours.map((name) => ansiNames.indexOf(name));
+// The game's colour numbers in xterm.js's names.
+export const gameColours = ansiIndex.map((index) => ansiNames[index]);
 
 function contrastOnBlack(rgb) {
   const linear = rgb.map((c) => {

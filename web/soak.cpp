@@ -1,7 +1,7 @@
-// The WebAssembly memory of a long session: a new game into the open cell, then rounds in the
-// cell that never take a step (a refused move and its pause, the help screen, an unknown
-// command), drawn through the ANSI encoder as in the page, for the given number of scenes.
-//     node mudfangs_web_soak.js SCENES
+// The WebAssembly memory of a long session: the keys of start typed once, then those of round
+// over and over, drawn through the ANSI encoder as in the page, for the given number of scenes.
+// scripts/soak --web gives it its scenario.
+//     node mudfangs_web_soak.js SCENES START ROUND
 #include <malloc.h>
 
 #include <cstdint>
@@ -18,21 +18,21 @@
 
 namespace {
 
-constexpr std::string_view start = "1\r\r\rx\r\rt\r\r";
-constexpr std::string_view round = "n\r\rh\r\rN\r";
-
 class SoakKeyboard final : public mudfangs::Keyboard {
  public:
+  SoakKeyboard(std::string_view start, std::string_view round) : start_(start), round_(round) {}
   mudfangs::Key next_key() override {
     for (;;) {
       const char byte =
-          at_ < start.size() ? start[at_] : round[(at_ - start.size()) % round.size()];
+          at_ < start_.size() ? start_[at_] : round_[(at_ - start_.size()) % round_.size()];
       ++at_;
       if (const auto key = decoder_.feed(static_cast<unsigned char>(byte))) return *key;
     }
   }
 
  private:
+  std::string_view start_;
+  std::string_view round_;
   std::size_t at_ = 0;
   mudfangs::KeyDecoder decoder_;
 };
@@ -47,10 +47,14 @@ class NullSink final : public mudfangs::ByteSink {
 
 int main(int argc, char** argv) {
   using namespace mudfangs;
-  const std::uint64_t scenes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000;
+  if (argc != 4 || argv[3][0] == '\0') {
+    std::fputs("usage: mudfangs_web_soak SCENES START ROUND\n", stderr);
+    return 2;
+  }
+  const std::uint64_t scenes = std::strtoull(argv[1], nullptr, 10);
   NullSink sink;
   AnsiEncoder encoder(sink);
-  SoakKeyboard keyboard;
+  SoakKeyboard keyboard(argv[2], argv[3]);
   ClockRandom random(1);
   Console console(keyboard, random, &encoder);
   encoder.start_game_screen();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "state/equipment.hpp"
 #include "state/levels.hpp"
@@ -90,6 +91,23 @@ bool reached(const GameState& state, int room) {
   });
 }
 
+// The reason for too many potions names the loot's cap in a word; the word must be the cap's.
+constexpr std::string_view above_loot_potions =
+    "heal_potions is above the loot's five without the decorative room's";
+constexpr std::array<std::string_view, 10> number_words{"zero", "one", "two",   "three", "four",
+                                                        "five", "six", "seven", "eight", "nine"};
+static_assert([] {
+  constexpr std::string_view before = "the loot's ";
+  const std::size_t at = above_loot_potions.find(before);
+  if (at == std::string_view::npos || most_loot_potions < 0 ||
+      static_cast<std::size_t>(most_loot_potions) >= number_words.size()) {
+    return false;
+  }
+  const std::string_view word = number_words[static_cast<std::size_t>(most_loot_potions)];
+  const std::string_view rest = above_loot_potions.substr(at + before.size());
+  return rest.starts_with(word) && rest.substr(word.size()).starts_with(' ');
+}());
+
 // One rule the scenes keep: when it does not hold, the reason.
 struct Rule {
   bool (*holds)(const GameState&);
@@ -140,7 +158,7 @@ constexpr std::array<Rule, 21> rules{{
     {[](const GameState& s) { return !owned(s.leather_armor) || owned(s.sword); },
      "leather_armor is owned without the sword"},
     {[](const GameState& s) { return s.heal_potions <= most_loot_potions || s.vents_found; },
-     "heal_potions is above the loot's five without the decorative room's"},
+     above_loot_potions},
     {[](const GameState& s) {
        return std::count_if(weapons.begin(), weapons.end(), [&](ItemState GameState::*weapon) {
                 return s.*weapon == ItemState::equipped;

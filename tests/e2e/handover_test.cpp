@@ -27,6 +27,11 @@ void expect_failure(PtySession& game, int code, const std::string& line) {
   EXPECT_EQ(game.stderr_text(), line + "\n");
 }
 
+// The one line of a game whose standard output failed with this error.
+std::string cannot_write(int error) {
+  return std::string("mudfangs: cannot write standard output: ") + std::strerror(error);
+}
+
 struct Stop {
   const char* name;
   std::function<void(PtySession&)> stop;  // leaves the game stopped, the shell in the foreground
@@ -183,9 +188,7 @@ class FailingOutput : public ::testing::TestWithParam<Output> {};
 TEST_P(FailingOutput, EndsAtTheFirstFailedWriteWithStatusOneAndSaysWhy) {
   PtySession game(
       {.args = GetParam().args, .stderr_apart = true, .in_child = GetParam().hand_over});
-  expect_failure(
-      game, 1,
-      std::string("mudfangs: cannot write standard output: ") + std::strerror(GetParam().error));
+  expect_failure(game, 1, cannot_write(GetParam().error));
   EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
 }
 
@@ -223,22 +226,19 @@ TEST(GoneTerminal, UnderNohupTheGameEndsWithStatusOneAndSaysWhy) {
       ASSERT_TRUE(game.wait_for_text("Please make it larger.")) << game.screen().dump();
     }
     game.hang_up();
-    expect_failure(game, 1,
-                   std::string("mudfangs: cannot write standard output: ") + std::strerror(EIO));
+    expect_failure(game, 1, cannot_write(EIO));
   }
 }
 
 // A descriptor that takes nothing and reports no error: a failed write, not one to try for ever.
 TEST(ZeroByteWrites, AreFailedWritesOnTheTerminalInPlainLinesAndInTheStore) {
-  const std::string failed_write =
-      std::string("mudfangs: cannot write standard output: ") + std::strerror(EIO);
   for (const char* mode : {"--screen", "--plain"}) {
     SCOPED_TRACE(mode);
     harness::Launch launch = with_fault("write-zero");
     launch.args = {mode};
     launch.stderr_apart = true;
     PtySession game(launch);
-    expect_failure(game, 1, failed_write);
+    expect_failure(game, 1, cannot_write(EIO));
     EXPECT_TRUE(same_settings(game.settings_now(), game.settings_before()));
   }
   harness::Launch launch = with_fault("write-zero-file");

@@ -37,23 +37,6 @@ class RecordingStore final : public SaveStore {
   std::vector<std::string> texts;
 };
 
-// Another keyboard's keys, typed a line at a time: the game waits for the player before each,
-// and saves there.
-class LineByLine final : public Keyboard {
- public:
-  explicit LineByLine(Keyboard& keys) : keys_(keys) {}
-  Key next_key() override {
-    if (at_line_start_) about_to_wait([] { return false; });
-    const Key key = keys_.next_key();
-    at_line_start_ = key.kind == Key::Kind::enter;
-    return key;
-  }
-
- private:
-  Keyboard& keys_;
-  bool at_line_start_ = true;
-};
-
 // One game from the start of play on this keyboard and random source, saving into a recording
 // store.
 struct Recorded {
@@ -76,7 +59,7 @@ struct Recorded {
 
   RecordingStore store;
   SavedGame saved{store};
-  LineByLine lines;
+  test::LineByLine lines;
   Console console;
   Game game{{}, console};
 };

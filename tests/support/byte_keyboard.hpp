@@ -61,21 +61,14 @@ class ByteKeyboard final : public Keyboard {
 
 namespace mudfangs::test {
 
-// Types the given lines, each followed by Enter, as a terminal sends them to the key reader; a
-// '\b' in a line is a Backspace. Then the input ends. Like a backend, it lets the wait work (the
-// save) run before each line, once the screen before it is out. Handing out keys never
-// allocates, so the allocations a benchmark counts are the game's own.
-class ScriptedKeyboard final : public Keyboard {
+// Another keyboard's keys, a line at a time: like a backend, it lets the wait work (the save) run
+// before each line, once the screen before it is out.
+class LineByLine : public Keyboard {
  public:
-  ScriptedKeyboard() = default;
-  explicit ScriptedKeyboard(const std::vector<std::string>& lines) { type(lines); }
-
-  void type(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-      keys_.add(line);
-      keys_.add("\r");
-    }
-  }
+  explicit LineByLine(Keyboard& keys) : keys_(keys) {}
+  // It holds the other keyboard by reference.
+  LineByLine(const LineByLine&) = delete;
+  LineByLine& operator=(const LineByLine&) = delete;
 
   Key next_key() override {
     if (at_line_start_) about_to_wait([] { return false; });
@@ -84,16 +77,41 @@ class ScriptedKeyboard final : public Keyboard {
     return key;
   }
 
+ protected:
+  void start_again() { at_line_start_ = true; }
+
+ private:
+  Keyboard& keys_;
+  bool at_line_start_ = true;
+};
+
+// Types the given lines, each followed by Enter, as a terminal sends them to the key reader; a
+// '\b' in a line is a Backspace. Then the input ends. Handing out keys never allocates, so the
+// allocations a benchmark counts are the game's own.
+class ScriptedKeyboard final : public LineByLine {
+ public:
+  // The base only keeps the reference to keys_ until it asks it for a key.
+  ScriptedKeyboard() : LineByLine(keys_) {}
+  explicit ScriptedKeyboard(const std::vector<std::string>& lines) : ScriptedKeyboard() {
+    type(lines);
+  }
+
+  void type(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      keys_.add(line);
+      keys_.add("\r");
+    }
+  }
+
   bool exhausted() const { return keys_.exhausted(); }
   // The same lines again from the first.
   void rewind() {
     keys_.rewind();
-    at_line_start_ = true;
+    start_again();
   }
 
  private:
   ByteKeyboard keys_;
-  bool at_line_start_ = true;
 };
 
 }  // namespace mudfangs::test

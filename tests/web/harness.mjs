@@ -11,9 +11,8 @@ import { storageKeys } from '../../web/storage-keys.mjs';
 import { launchChromium } from './chromium.mjs';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const modelTool = process.env.MUDFANGS_WEB_MODEL ??
-  join(root, 'build/debug/tests/web/mudfangs_web_model');
-const gameTool = process.env.MUDFANGS_GAME ?? join(root, 'build/debug/mudfangs');
+const modelTool = join(root, 'build/debug/tests/web/mudfangs_web_model');
+const gameTool = join(root, 'build/debug/mudfangs');
 
 // What the tests need built, named with the command that builds it: the page before anything
 // starts, the native tools when first used.
