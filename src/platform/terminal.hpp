@@ -30,8 +30,8 @@ class Terminal final : public Keyboard, private ByteSink {
 
   // Waits to be in the foreground, enters raw mode and registers the restore for every way out.
   // On a window smaller than the game's screen the size message stands until the window is large
-  // enough.
-  void start(const Screen& screen);
+  // enough. output_modes: the output's modes, where the caller has just read them.
+  void start(const Screen& screen, const termios* output_modes = nullptr);
   // Writes what is buffered, then restores the terminal. Safe to call more than once.
   void finish() noexcept;
   // The first read or write that failed, if any did.
@@ -50,7 +50,8 @@ class Terminal final : public Keyboard, private ByteSink {
   // In the foreground: raw mode, true. In the background: stops as a job that wants its
   // terminal does and gives false, to be asked again. A terminal that is gone, or that can never
   // be the game's (an orphaned job in the background), is a failure.
-  bool take_terminal();
+  // modes_now: the output's modes, read just before, where the caller has them.
+  bool take_terminal(const termios* modes_now = nullptr);
   void ask_for_the_terminal();
   void enter_raw_mode();
   // After a resize or a return to the foreground: raw mode again and the screen drawn afresh,
@@ -73,6 +74,8 @@ class Terminal final : public Keyboard, private ByteSink {
   // Builds the restore text into the hand-back's spare slot and puts it in force, when what it
   // must say changed since the last one.
   void prepare_restore();
+  // The restore text for the cursor on `row` (0: none), put in force.
+  [[gnu::noinline]] void write_restore(int row);
 
   int in_fd_;
   int out_fd_;
