@@ -479,6 +479,28 @@ void Terminal::fail(const char* what, int error) {
   throw IoFailure(*failure_);
 }
 
+// In line in the read loop, for which it runs on every read.
+[[gnu::always_inline]] inline bool Terminal::wait(Watch watch) {
+  if (!g_all_caught) catch_the_rest();
+  pollfd watched[2]{};
+  nfds_t count = 0;
+  if (watch == Watch::input) watched[count++] = {in_fd_, POLLIN, 0};
+  if (watch == Watch::terminal) watched[count++] = {out_fd_, 0, 0};  // a hang-up comes unasked
+#ifdef MUDFANGS_HAVE_PPOLL
+  const int ready = ::ppoll(watched, count, nullptr, &wait_mask_);
+#else
+  if (g_wake_read >= 0) watched[count++] = {g_wake_read, POLLIN, 0};
+  const int ready = ::poll(watched, count, -1);
+  if (ready > 0 && g_wake_read >= 0 && watched[count - 1].revents != 0) {
+    char bytes[64];
+    while (::read(g_wake_read, bytes, sizeof bytes) > 0) {
+    }
+  }
+#endif
+  if (ready < 0) return errno != EINTR && watch == Watch::input;  // for the read to report
+  return watch != Watch::nothing && watched[0].revents != 0;
+}
+
 bool Terminal::take_terminal(const termios* modes_now) {
   switch (place()) {
     case Place::gone:
@@ -633,36 +655,17 @@ void Terminal::write_restore(int row) {
 void Terminal::flush() {
   // The restore text first: a signal that comes as soon as the screen is out must find it ready.
   prepare_restore();
-  if (screen_) encoder_.flush(*screen_);
+  if (screen_ == nullptr) return;
+  const std::string_view bytes = encoder_.take(*screen_);
+  if (!bytes.empty()) send(bytes);
 }
 
 void Terminal::send(std::string_view bytes) {
   if (output_failed_) return;  // the game is ending; nothing more can be shown
-  if (!write_all(out_fd_, bytes)) {
+  if (!write_all_in_line(out_fd_, bytes)) {
     output_failed_ = true;
     fail("write standard output", errno);
   }
-}
-
-bool Terminal::wait(Watch watch) {
-  if (!g_all_caught) catch_the_rest();
-  pollfd watched[2]{};
-  nfds_t count = 0;
-  if (watch == Watch::input) watched[count++] = {in_fd_, POLLIN, 0};
-  if (watch == Watch::terminal) watched[count++] = {out_fd_, 0, 0};  // a hang-up comes unasked
-#ifdef MUDFANGS_HAVE_PPOLL
-  const int ready = ::ppoll(watched, count, nullptr, &wait_mask_);
-#else
-  if (g_wake_read >= 0) watched[count++] = {g_wake_read, POLLIN, 0};
-  const int ready = ::poll(watched, count, -1);
-  if (ready > 0 && g_wake_read >= 0 && watched[count - 1].revents != 0) {
-    char bytes[64];
-    while (::read(g_wake_read, bytes, sizeof bytes) > 0) {
-    }
-  }
-#endif
-  if (ready < 0) return errno != EINTR && watch == Watch::input;  // for the read to report
-  return watch != Watch::nothing && watched[0].revents != 0;
 }
 
 std::ptrdiff_t Terminal::read_input(char* buffer, std::size_t size) {
