@@ -85,7 +85,11 @@ TEST(AnsiEncoder, RunsOfEveryLengthArriveWholeAndInPlace) {
     screen.write("w");
     encoder.flush(screen);
     const std::string next_row = length < screen_cols ? "\r\n" : "\x1b[6;1H";
-    EXPECT_EQ(sink.sent, "\x1b[5;1H\x1b[37m" + run + next_row + "xyz\x1b[91mw");
+    std::string expected = "\x1b[5;1H\x1b[37m";
+    expected += run;
+    expected += next_row;
+    expected += "xyz\x1b[91mw";
+    EXPECT_EQ(sink.sent, expected);
   }
 }
 
