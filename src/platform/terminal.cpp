@@ -252,8 +252,8 @@ constexpr int signals_caught_first[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGILL
 
 // Every other signal that can be caught and whose default action ends the process. Nobody sends
 // these while the first screen is being drawn, and catching them costs a call each: they are held
-// back from the start (a signal sent meanwhile waits for its handler) and caught by the first wait
-// for input.
+// back from the start (a signal sent meanwhile waits for its handler) and caught just before the
+// game first waits.
 constexpr int signals_caught_later[] = {
     SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
 #ifdef SIGPOLL
@@ -344,8 +344,7 @@ sigset_t register_handlers([[maybe_unused]] int lowest_free_fd, const sigset_t& 
 }
 
 // The later signals' handlers, then those signals let in: one that came meanwhile is handled now.
-// Out of line: it runs once, and the wait that calls it runs for every read.
-[[gnu::cold, gnu::noinline]] void catch_the_rest() {
+void catch_the_rest() {
   g_all_caught = true;
   for_each_later_signal([](int signal_number) {
     if (catch_unless_ignored(signal_number, on_fatal_signal)) {
@@ -447,7 +446,7 @@ void Terminal::start(const Screen& screen, const termios* output_modes) {
 #else
   (void)in_force;
 #endif
-  read_without_blocking();
+  first_wait_done_ = false;
   if (!take_terminal(terminal ? &modes : nullptr)) {
     while (!take_terminal()) {
     }
@@ -479,9 +478,16 @@ void Terminal::fail(const char* what, int error) {
   throw IoFailure(*failure_);
 }
 
+void Terminal::before_the_first_wait() {
+  first_wait_done_ = true;
+  if (!g_all_caught) catch_the_rest();
+  read_without_blocking();
+}
+
 // In line in the read loop, for which it runs on every read.
 [[gnu::always_inline]] inline bool Terminal::wait(Watch watch) {
-  if (!g_all_caught) catch_the_rest();
+  if (!first_wait_done_) [[unlikely]]
+    before_the_first_wait();
   pollfd watched[2]{};
   nfds_t count = 0;
   if (watch == Watch::input) watched[count++] = {in_fd_, POLLIN, 0};

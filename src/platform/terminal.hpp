@@ -68,6 +68,10 @@ class Terminal final : public Keyboard, private ByteSink {
   // Standard input replaced by a file of the game's own on the same terminal, opened
   // non-blocking, where it is a terminal that can be opened again.
   void read_without_blocking();
+  // What can wait until the first screen is out, done before the game first waits: the signals
+  // caught later, and standard input read without blocking. Out of line: it runs once per start,
+  // and the wait that calls it on every read.
+  [[gnu::cold, gnu::noinline]] void before_the_first_wait();
   // One read of the input, at once where it is read without blocking: the count, or -1 with
   // EINTR or EAGAIN for nothing yet, or with the error.
   std::ptrdiff_t read_input(char* buffer, std::size_t size);
@@ -86,6 +90,7 @@ class Terminal final : public Keyboard, private ByteSink {
   bool modes_known_ = false;  // the terminal's own modes have been read, in the foreground
   bool raw_known_ = false;    // and the raw modes, as the terminal holds them
   bool nonblocking_input_ = false;
+  bool first_wait_done_ = false;  // since the start
   // The mask while waiting for input, with ppoll(): the one the game was started with. Outside
   // the wait, resizes and resumes are held back, so none can slip in between a look at the flags
   // and the wait.
