@@ -268,7 +268,7 @@ constexpr int signals_caught_later[] = {
 };
 
 // The later signals held back by the game itself (none the game was started with blocked), until
-// their handlers are in; cleared once they are.
+// their handlers are in; emptied once they are.
 sigset_t g_held_until_caught;
 bool g_all_caught = true;
 
@@ -352,6 +352,7 @@ void catch_the_rest() {
     }
   });
   sigprocmask(SIG_UNBLOCK, &g_held_until_caught, nullptr);
+  sigemptyset(&g_held_until_caught);
 }
 
 // std::atomic_signal_fence, without <atomic>: libstdc++'s needs glibc's GNU extensions, which
@@ -439,10 +440,12 @@ void Terminal::start(const Screen& screen, const termios* output_modes) {
   wait_mask_ = in_force;
   sigdelset(&wait_mask_, SIGCONT);
   sigdelset(&wait_mask_, SIGWINCH);
-  for_each_later_signal([this](int signal_number) {
-    if (sigismember(&g_held_until_caught, signal_number) == 1)
-      sigdelset(&wait_mask_, signal_number);
-  });
+  if (!g_all_caught) {
+    for_each_later_signal([this](int signal_number) {
+      if (sigismember(&g_held_until_caught, signal_number) == 1)
+        sigdelset(&wait_mask_, signal_number);
+    });
+  }
 #else
   (void)in_force;
 #endif
