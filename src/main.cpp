@@ -1,3 +1,4 @@
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,7 +15,11 @@ using namespace mudfangs;
 // The game on a POSIX terminal, saved under the XDG state folder.
 class PosixSystem final : public System {
  public:
-  bool output_is_terminal() override { return isatty(STDOUT_FILENO) != 0; }
+  // The modes found here are the ones the terminal starts from: read once.
+  bool output_is_terminal() override {
+    output_is_terminal_ = tcgetattr(STDOUT_FILENO, &output_modes_) == 0;
+    return output_is_terminal_;
+  }
   // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before anything else runs
   const char* terminal_name() override { return std::getenv("TERM"); }
   SaveStore& saved_game_store() override { return store_; }
@@ -23,7 +28,7 @@ class PosixSystem final : public System {
     Terminal terminal(STDIN_FILENO, STDOUT_FILENO, colours);
     Console console(terminal, random, &terminal.display());
     try {
-      terminal.start(console.screen());
+      terminal.start(console.screen(), output_is_terminal_ ? &output_modes_ : nullptr);
       play(console);
     } catch (const IoFailure&) {  // kept by the terminal, said once it is handed back
     }
@@ -34,6 +39,8 @@ class PosixSystem final : public System {
  private:
   // Made in place, never moved: a store holds its lock.
   FileStore store_ = FileStore::from_environment();
+  bool output_is_terminal_ = false;
+  termios output_modes_{};
 };
 
 }  // namespace

@@ -30,16 +30,25 @@ class AnsiEncoder final : public ScreenListener {
   // The whole screen again from the model, after the terminal lost what it showed.
   void redraw(const Screen& screen);
   // Text outside the game screen (the size message), sent as it is.
-  void append_raw(std::string_view bytes) { append(bytes); }
+  void append_raw(std::string_view bytes);
   // Puts the cursor where the model has it and sends everything buffered.
   void flush(const Screen& screen);
+  // As flush, but hands the bytes to the caller to send (they stay valid until the next change);
+  // the buffer counts as sent.
+  std::string_view take(const Screen& screen) {
+    if (drawing_ && (screen.row() != term_row_ || screen.col() != term_col_)) {
+      move_to(screen.row(), screen.col());
+    }
+    const std::string_view bytes(out_.data(), used_);
+    used_ = 0;
+    settle();
+    return bytes;
+  }
 
   void on_clear(std::uint8_t colour) override;
   void on_text(int row, int col, std::uint8_t colour, std::string_view text) override;
   // A terminal needs nothing for the line end: the next run moves the cursor.
-  void on_line(int row, int col, std::uint8_t colour, std::string_view text) override {
-    on_text(row, col, colour, text);
-  }
+  void on_line(int row, int col, std::uint8_t colour, std::string_view text) override;
   void on_scroll() override;
 
  private:
@@ -49,10 +58,24 @@ class AnsiEncoder final : public ScreenListener {
     if (used_ + size > out_.size()) send();
   }
   void append(std::string_view bytes);
+  // The rest of append, when the buffer must be sent first to make room.
+  [[gnu::noinline]] void append_after_sending(std::string_view bytes);
   void move_to(int row, int col);
+  // A run of text where the model put it; on_text and on_line alike.
+  void draw(int row, int col, std::uint8_t colour, std::string_view text);
+  void draw_anywhere(int row, int col, std::uint8_t colour, std::string_view text);
+  // The cursor at the start of the row below the terminal's, known and in the scroll region: a
+  // line feed takes it there. Row 1 is below no known row; the rest are 2 to text_rows.
+  bool next_row_start(int row, int col) const {
+    return col == 1 && row == term_row_ + 1 &&
+           static_cast<unsigned>(row - 2) <= static_cast<unsigned>(text_rows - 2);
+  }
   void use_colour(std::uint8_t colour);
   // Marks the end of what must reach the terminal even if a clear follows.
-  void settle();
+  void settle() {
+    settled_ = used_;
+    settled_colour_ = term_colour_;
+  }
 
   ByteSink& sink_;
   bool colours_;
@@ -65,7 +88,7 @@ class AnsiEncoder final : public ScreenListener {
   int settled_colour_ = -1;
   bool drawing_ = false;
   bool paused_ = false;
-  int term_row_ = 0;  // where the real cursor stands; 0 when unknown
+  int term_row_ = 0;  // where the real cursor stands; 0 when unknown, -1 while paused
   int term_col_ = 0;
   int term_colour_ = -1;
 };

@@ -27,24 +27,24 @@ bool not_ready(int error) {
 
 }  // namespace
 
-bool write_all(int fd, std::string_view bytes) noexcept {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (not_ready(errno) && wait_until_ready(fd, POLLOUT)) continue;
-      return false;
-    }
-    if (written == 0) {  // nothing taken and no error: asking again would spin
+bool write_rest(int fd, const char* data, std::size_t size, ssize_t written) noexcept {
+  for (;;) {
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+      if (size == 0) return true;
+    } else if (written == 0) {  // nothing taken and no error: asking again would spin
       errno = EIO;
       return false;
+    } else if (errno != EINTR && !(not_ready(errno) && wait_until_ready(fd, POLLOUT))) {
+      return false;
     }
-    data += written;
-    size -= static_cast<std::size_t>(written);
+    written = ::write(fd, data, size);
   }
-  return true;
+}
+
+bool write_all(int fd, std::string_view bytes) noexcept {
+  return write_all_in_line(fd, bytes);
 }
 
 void write_without_waiting(int fd, std::string_view bytes) noexcept {

@@ -52,8 +52,14 @@ const LongOption* long_option_named(std::string_view name, bool& ambiguous) {
   return matches == 1 ? found : nullptr;
 }
 
+// Appended piece by piece: GCC 12 takes the concatenation for an overlapping copy (-Wrestrict).
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string result;
+  result.reserve(text.size() + 2);
+  result += '\'';
+  result += text;
+  result += '\'';
+  return result;
 }
 
 }  // namespace

@@ -243,11 +243,19 @@ void restore_at_exit() {
   restore_once();
 }
 
-// Every signal that can be caught and whose default action ends the process. SIGPIPE is not
-// among them: main ignores it and the failed write is reported instead.
-constexpr int fatal_signals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
-    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+// The signals that end the process by default and that users, shells and the system send a
+// game: hang-up, interrupt, quit and terminate, the faults and abort, the resource limits. They are
+// caught before anything else, so that the terminal is handed back on them from the first moment.
+// SIGPIPE is not among them: main ignores it and the failed write is reported instead.
+constexpr int signals_caught_first[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGILL,  SIGTRAP, SIGABRT,
+                                        SIGBUS, SIGFPE, SIGSEGV, SIGSYS,  SIGXCPU, SIGXFSZ};
+
+// Every other signal that can be caught and whose default action ends the process. Nobody sends
+// these while the first screen is being drawn, and catching them costs a call each: they are held
+// back from the start (a signal sent meanwhile waits for its handler) and caught just before the
+// game first waits.
+constexpr int signals_caught_later[] = {
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -259,33 +267,49 @@ constexpr int fatal_signals[] = {
 #endif
 };
 
+// The later signals held back by the game itself (none the game was started with blocked), until
+// their handlers are in; emptied once they are.
+sigset_t g_held_until_caught;
+bool g_all_caught = true;
+
+template <typename Each>
+void for_each_later_signal(Each&& each) {
+  for (int signal_number : signals_caught_later) each(signal_number);
+#ifdef SIGRTMIN
+  for (int signal_number = SIGRTMIN, last = SIGRTMAX; signal_number <= last; ++signal_number) {
+    each(signal_number);
+  }
+#endif
+}
+
 // One call per signal: the old action comes back from the same call that installs the handler,
-// and a signal that was ignored at the start (nohup's hang-up) is put back to being ignored.
-// Everything is held back meanwhile, so that none can reach a handler it should never have had;
-// one that came pending is dropped with its return to SIG_IGN.
-void register_handlers([[maybe_unused]] int lowest_free_fd) {
+// and a signal that was ignored at the start (nohup's hang-up) is put back to being ignored. The
+// signal is held back meanwhile, so that it cannot reach a handler it should never have had; one
+// that came pending is dropped with its return to SIG_IGN.
+bool catch_unless_ignored(int signal_number, void (*handler)(int)) {
+  const struct sigaction action = handled_by(handler);
+  struct sigaction old {};
+  if (sigaction(signal_number, &action, &old) != 0) return false;
+  if (old.sa_handler != SIG_IGN) return true;
+  sigaction(signal_number, &old, nullptr);
+  return false;
+}
+
+// Everything is held back while the handlers go in; the mask given back is the one in force
+// afterwards: the one the game was started with, with the later signals held back and `held`.
+sigset_t register_handlers([[maybe_unused]] int lowest_free_fd, const sigset_t& held) {
   sigset_t everything{};
   sigset_t before{};
   sigfillset(&everything);
   sigprocmask(SIG_BLOCK, &everything, &before);
   sigemptyset(&g_fatal_signals);
-  const auto unless_ignored = [](int signal_number, void (*handler)(int)) {
-    const struct sigaction action = handled_by(handler);
-    struct sigaction old {};
-    if (sigaction(signal_number, &action, &old) != 0) return false;
-    if (old.sa_handler != SIG_IGN) return true;
-    sigaction(signal_number, &old, nullptr);
-    return false;
-  };
-  for (int signal_number : fatal_signals) {
-    if (unless_ignored(signal_number, on_fatal_signal)) sigaddset(&g_fatal_signals, signal_number);
+  for (int signal_number : signals_caught_first) {
+    if (catch_unless_ignored(signal_number, on_fatal_signal)) {
+      sigaddset(&g_fatal_signals, signal_number);
+    }
   }
-#ifdef SIGRTMIN
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    if (unless_ignored(signal_number, on_fatal_signal)) sigaddset(&g_fatal_signals, signal_number);
-  }
-#endif
-  for (int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU}) unless_ignored(signal_number, on_stop);
+  for (int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU})
+    catch_unless_ignored(signal_number, on_stop);
   install(SIGCONT, on_continue);
   install(SIGWINCH, on_resize);
 #ifndef MUDFANGS_HAVE_PPOLL
@@ -304,7 +328,31 @@ void register_handlers([[maybe_unused]] int lowest_free_fd) {
   }
 #endif
   std::atexit(restore_at_exit);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigemptyset(&g_held_until_caught);
+  sigset_t after = before;
+  for_each_later_signal([&](int signal_number) {
+    if (sigismember(&before, signal_number) == 1) return;
+    sigaddset(&g_held_until_caught, signal_number);
+    sigaddset(&after, signal_number);
+  });
+  for (int signal_number : {SIGCONT, SIGWINCH}) {
+    if (sigismember(&held, signal_number) == 1) sigaddset(&after, signal_number);
+  }
+  g_all_caught = false;
+  sigprocmask(SIG_SETMASK, &after, nullptr);
+  return after;
+}
+
+// The later signals' handlers, then those signals let in: one that came meanwhile is handled now.
+void catch_the_rest() {
+  g_all_caught = true;
+  for_each_later_signal([](int signal_number) {
+    if (catch_unless_ignored(signal_number, on_fatal_signal)) {
+      sigaddset(&g_fatal_signals, signal_number);
+    }
+  });
+  sigprocmask(SIG_UNBLOCK, &g_held_until_caught, nullptr);
+  sigemptyset(&g_held_until_caught);
 }
 
 // std::atomic_signal_fence, without <atomic>: libstdc++'s needs glibc's GNU extensions, which
@@ -356,33 +404,55 @@ Terminal::~Terminal() {
   finish();
 }
 
-void Terminal::start(const Screen& screen) {
+void Terminal::start(const Screen& screen, const termios* output_modes) {
   screen_ = &screen;
   g_hand_back.active = 0;
   g_hand_back.fd = out_fd_;
   g_hand_back.has_modes = false;
-  g_hand_back.job_control = isatty(out_fd_) && tcgetpgrp(out_fd_) >= 0;
+  // One look at the output's modes: whether it is a terminal at all, and, when the game finds
+  // itself in the foreground straight away, the modes it hands back.
+  termios modes{};
+  const bool terminal = output_modes != nullptr || tcgetattr(out_fd_, &modes) == 0;
+  if (output_modes != nullptr) modes = *output_modes;
+  g_hand_back.job_control = terminal && tcgetpgrp(out_fd_) >= 0;
   g_hand_back.raw = {};
   g_hand_back.raw_handed_back = {};
   modes_known_ = false;
   raw_known_ = false;
   prepare_restore();
-  static const bool registered = [this] {
-    register_handlers(std::max({STDERR_FILENO, in_fd_, out_fd_}) + 1);
-    return true;
-  }();
-  (void)registered;
-#ifdef MUDFANGS_HAVE_PPOLL
   sigset_t held{};
   sigemptyset(&held);
+#ifdef MUDFANGS_HAVE_PPOLL
   sigaddset(&held, SIGCONT);
   sigaddset(&held, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &held, &wait_mask_);
+#endif
+  static bool registered = false;
+  sigset_t in_force{};
+  if (!registered) {
+    registered = true;
+    in_force = register_handlers(std::max({STDERR_FILENO, in_fd_, out_fd_}) + 1, held);
+  } else {
+    sigprocmask(SIG_BLOCK, &held, &in_force);
+  }
+#ifdef MUDFANGS_HAVE_PPOLL
+  // The wait lets in what the game was started with: neither what it holds back outside the
+  // wait nor the later signals, which it holds back only until it catches them.
+  wait_mask_ = in_force;
   sigdelset(&wait_mask_, SIGCONT);
   sigdelset(&wait_mask_, SIGWINCH);
+  if (!g_all_caught) {
+    for_each_later_signal([this](int signal_number) {
+      if (sigismember(&g_held_until_caught, signal_number) == 1)
+        sigdelset(&wait_mask_, signal_number);
+    });
+  }
+#else
+  (void)in_force;
 #endif
-  read_without_blocking();
-  while (!take_terminal()) {
+  first_wait_done_ = false;
+  if (!take_terminal(terminal ? &modes : nullptr)) {
+    while (!take_terminal()) {
+    }
   }
   fit_window(true);
 }
@@ -411,7 +481,36 @@ void Terminal::fail(const char* what, int error) {
   throw IoFailure(*failure_);
 }
 
-bool Terminal::take_terminal() {
+void Terminal::before_the_first_wait() {
+  first_wait_done_ = true;
+  if (!g_all_caught) catch_the_rest();
+  read_without_blocking();
+}
+
+// In line in the read loop, for which it runs on every read.
+[[gnu::always_inline]] inline bool Terminal::wait(Watch watch) {
+  if (!first_wait_done_) [[unlikely]]
+    before_the_first_wait();
+  pollfd watched[2]{};
+  nfds_t count = 0;
+  if (watch == Watch::input) watched[count++] = {in_fd_, POLLIN, 0};
+  if (watch == Watch::terminal) watched[count++] = {out_fd_, 0, 0};  // a hang-up comes unasked
+#ifdef MUDFANGS_HAVE_PPOLL
+  const int ready = ::ppoll(watched, count, nullptr, &wait_mask_);
+#else
+  if (g_wake_read >= 0) watched[count++] = {g_wake_read, POLLIN, 0};
+  const int ready = ::poll(watched, count, -1);
+  if (ready > 0 && g_wake_read >= 0 && watched[count - 1].revents != 0) {
+    char bytes[64];
+    while (::read(g_wake_read, bytes, sizeof bytes) > 0) {
+    }
+  }
+#endif
+  if (ready < 0) return errno != EINTR && watch == Watch::input;  // for the read to report
+  return watch != Watch::nothing && watched[0].revents != 0;
+}
+
+bool Terminal::take_terminal(const termios* modes_now) {
   switch (place()) {
     case Place::gone:
       // The session lost its terminal (its shell died while the game was stopped): as lost as
@@ -426,7 +525,8 @@ bool Terminal::take_terminal() {
   if (!modes_known_) {
     modes_known_ = true;
     termios modes{};
-    if (isatty(out_fd_) && tcgetattr(out_fd_, &modes) == 0) {
+    if (modes_now != nullptr || tcgetattr(out_fd_, &modes) == 0) {
+      if (modes_now != nullptr) modes = *modes_now;
       g_hand_back.modes = own_modes(modes);
       raw_ = raw_modes(modes);
       g_hand_back.has_modes = true;
@@ -536,7 +636,10 @@ void Terminal::prepare_restore() {
     row = screen_ ? std::max(screen_->last_used_row() + 1, screen_->row()) : 1;
     row = std::min(row, screen_rows);
   }
-  if (row == restore_row_) return;  // the text in force says this already
+  if (row != restore_row_) write_restore(row);  // else the text in force says this already
+}
+
+void Terminal::write_restore(int row) {
   restore_row_ = row;
   constexpr std::string_view modes_back = "\x1b[0m";
   constexpr std::string_view screen_back = "\x1b[0m\x1b[r\x1b[?25h\x1b[";
@@ -561,35 +664,17 @@ void Terminal::prepare_restore() {
 void Terminal::flush() {
   // The restore text first: a signal that comes as soon as the screen is out must find it ready.
   prepare_restore();
-  if (screen_) encoder_.flush(*screen_);
+  if (screen_ == nullptr) return;
+  const std::string_view bytes = encoder_.take(*screen_);
+  if (!bytes.empty()) send(bytes);
 }
 
 void Terminal::send(std::string_view bytes) {
   if (output_failed_) return;  // the game is ending; nothing more can be shown
-  if (!write_all(out_fd_, bytes)) {
+  if (!write_all_in_line(out_fd_, bytes)) {
     output_failed_ = true;
     fail("write standard output", errno);
   }
-}
-
-bool Terminal::wait(Watch watch) {
-  pollfd watched[2]{};
-  nfds_t count = 0;
-  if (watch == Watch::input) watched[count++] = {in_fd_, POLLIN, 0};
-  if (watch == Watch::terminal) watched[count++] = {out_fd_, 0, 0};  // a hang-up comes unasked
-#ifdef MUDFANGS_HAVE_PPOLL
-  const int ready = ::ppoll(watched, count, nullptr, &wait_mask_);
-#else
-  if (g_wake_read >= 0) watched[count++] = {g_wake_read, POLLIN, 0};
-  const int ready = ::poll(watched, count, -1);
-  if (ready > 0 && g_wake_read >= 0 && watched[count - 1].revents != 0) {
-    char bytes[64];
-    while (::read(g_wake_read, bytes, sizeof bytes) > 0) {
-    }
-  }
-#endif
-  if (ready < 0) return errno != EINTR && watch == Watch::input;  // for the read to report
-  return watch != Watch::nothing && watched[0].revents != 0;
 }
 
 std::ptrdiff_t Terminal::read_input(char* buffer, std::size_t size) {

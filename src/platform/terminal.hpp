@@ -30,8 +30,8 @@ class Terminal final : public Keyboard, private ByteSink {
 
   // Waits to be in the foreground, enters raw mode and registers the restore for every way out.
   // On a window smaller than the game's screen the size message stands until the window is large
-  // enough.
-  void start(const Screen& screen);
+  // enough. output_modes: the output's modes, where the caller has just read them.
+  void start(const Screen& screen, const termios* output_modes = nullptr);
   // Writes what is buffered, then restores the terminal. Safe to call more than once.
   void finish() noexcept;
   // The first read or write that failed, if any did.
@@ -50,7 +50,8 @@ class Terminal final : public Keyboard, private ByteSink {
   // In the foreground: raw mode, true. In the background: stops as a job that wants its
   // terminal does and gives false, to be asked again. A terminal that is gone, or that can never
   // be the game's (an orphaned job in the background), is a failure.
-  bool take_terminal();
+  // modes_now: the output's modes, read just before, where the caller has them.
+  bool take_terminal(const termios* modes_now = nullptr);
   void ask_for_the_terminal();
   void enter_raw_mode();
   // After a resize or a return to the foreground: raw mode again and the screen drawn afresh,
@@ -67,12 +68,18 @@ class Terminal final : public Keyboard, private ByteSink {
   // Standard input replaced by a file of the game's own on the same terminal, opened
   // non-blocking, where it is a terminal that can be opened again.
   void read_without_blocking();
+  // What can wait until the first screen is out, done before the game first waits: the signals
+  // caught later, and standard input read without blocking. Out of line: it runs once per start,
+  // and the wait that calls it on every read.
+  [[gnu::cold, gnu::noinline]] void before_the_first_wait();
   // One read of the input, at once where it is read without blocking: the count, or -1 with
   // EINTR or EAGAIN for nothing yet, or with the error.
   std::ptrdiff_t read_input(char* buffer, std::size_t size);
   // Builds the restore text into the hand-back's spare slot and puts it in force, when what it
   // must say changed since the last one.
   void prepare_restore();
+  // The restore text for the cursor on `row` (0: none), put in force.
+  [[gnu::noinline]] void write_restore(int row);
 
   int in_fd_;
   int out_fd_;
@@ -83,6 +90,7 @@ class Terminal final : public Keyboard, private ByteSink {
   bool modes_known_ = false;  // the terminal's own modes have been read, in the foreground
   bool raw_known_ = false;    // and the raw modes, as the terminal holds them
   bool nonblocking_input_ = false;
+  bool first_wait_done_ = false;  // since the start
   // The mask while waiting for input, with ppoll(): the one the game was started with. Outside
   // the wait, resizes and resumes are held back, so none can slip in between a look at the flags
   // and the wait.

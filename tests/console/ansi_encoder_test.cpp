@@ -61,5 +61,37 @@ TEST(AnsiEncoder, EverythingArrivesInOrderHoweverMuchIsBufferedBetweenFlushes) {
   EXPECT_TRUE(sink.sent == expected) << "the bytes differ from the expected order";
 }
 
+// Every length a row can hold, each byte in its place: a run that follows the last, one that
+// starts the next row (a line feed, unless the last ended at the right margin), one placed
+// anywhere and one in another colour.
+TEST(AnsiEncoder, RunsOfEveryLengthArriveWholeAndInPlace) {
+  for (int length = 1; length <= screen_cols; ++length) {
+    SCOPED_TRACE(length);
+    StringSink sink;
+    AnsiEncoder encoder(sink);
+    Screen screen;
+    screen.set_listener(&encoder);
+    encoder.start_game_screen();
+    encoder.flush(screen);
+    sink.sent.clear();
+    std::string run;
+    for (int i = 0; i < length; ++i) run += static_cast<char>('A' + i % 58);
+    screen.move(5, 1);
+    screen.write(run);
+    screen.move(6, 1);
+    screen.write("x");
+    screen.write("yz");
+    screen.set_color(12);
+    screen.write("w");
+    encoder.flush(screen);
+    const std::string next_row = length < screen_cols ? "\r\n" : "\x1b[6;1H";
+    std::string expected = "\x1b[5;1H\x1b[37m";
+    expected += run;
+    expected += next_row;
+    expected += "xyz\x1b[91mw";
+    EXPECT_EQ(sink.sent, expected);
+  }
+}
+
 }  // namespace
 }  // namespace mudfangs

@@ -12,7 +12,8 @@
    first wait that finds a terminal's input ready is followed by what Ctrl-Z does there: the input
    emptied and SIGTSTP, before the game can read. With MUDFANGS_FAULT=signal-at-raw (or
    signal-at-raw-again), SIGTERM (SIGINT) comes the moment the terminal's raw mode is set for the
-   first (second) time. With MUDFANGS_FAULT=write-zero every write to standard output, and with
+   first (second) time, and with MUDFANGS_FAULT=usr1-at-raw, SIGUSR1 the first time. With
+   MUDFANGS_FAULT=write-zero every write to standard output, and with
    MUDFANGS_FAULT=write-zero-file every write to a file other than the standard streams, takes
    nothing and returns 0. With MUDFANGS_TRACE=FILE, whatever the fault, one letter is appended to
    FILE for each call that reads keys (r: a read of standard input that got bytes), shows them (w:
@@ -189,6 +190,7 @@ int tcsetattr(int fd, int when, const struct termios* modes) {
     ++raw_sets;
     if (raw_sets == 1 && fault_is("signal-at-raw")) raise(SIGTERM);
     if (raw_sets == 2 && fault_is("signal-at-raw-again")) raise(SIGINT);
+    if (raw_sets == 1 && fault_is("usr1-at-raw")) raise(SIGUSR1);
   }
   return result;
 }

@@ -125,6 +125,23 @@ TEST(IgnoredSignals, StayIgnored) {
   expect_clean_end(game);
 }
 
+// Those the game catches only once it waits for input stay ignored too, one sent before that
+// (as the raw mode is set) included.
+TEST(IgnoredSignals, CaughtLaterStayIgnored) {
+  const std::vector<int> ignored = {SIGUSR1, SIGALRM, SIGRTMIN + 3};
+  harness::Launch launch = with_fault("usr1-at-raw");
+  launch.in_child = [&ignored] {
+    for (int signal_number : ignored) std::signal(signal_number, SIG_IGN);
+  };
+  PtySession game(launch);
+  ASSERT_TRUE(wait_for_model(game, model_of("")));
+  for (int signal_number : ignored) game.send_signal(signal_number);
+  game.type("2\r");
+  ASSERT_TRUE(wait_for_model(game, model_of("2\r")));
+  game.type("\r3\r");
+  expect_clean_end(game);
+}
+
 struct Input {
   const char* name;
   std::function<void()> hand_over;  // in the child: what standard input becomes

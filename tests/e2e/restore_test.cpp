@@ -153,6 +153,16 @@ TEST(LeavingTheGame, ASignalAsTheRawModeIsSetStillHandsTheModesBack) {
   }
 }
 
+// A signal the game catches only once it first waits for input, sent as the raw mode is set
+// before the first screen: it waits for its handler, which hands the terminal back.
+TEST(LeavingTheGame, ASignalCaughtLaterStillHandsTheModesBackWhenSentAtTheStart) {
+  PtySession game(with_fault("usr1-at-raw"));
+  const std::optional<int> status = game.wait_exit();
+  ASSERT_TRUE(status) << game.screen().dump();
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGUSR1) << describe_status(*status);
+  expect_terminal_handed_back(game);
+}
+
 // Ctrl-Z between the wait that saw a key and the read of it, which the terminal empties: fg
 // brings the game back raw and redrawn, not asleep in a read on a line-mode terminal.
 TEST(Suspending, CtrlZRightAfterAKeyStillBringsTheGameBackRawAndRedrawn) {
