@@ -58,7 +58,25 @@ std::string_view Console::read_line() {
   std::string& line = line_;
   line.clear();
   for (;;) {
-    const Key key = keyboard_.next_key();
+    const KeyRun keys = keyboard_.next_keys();
+    // Typed characters past the longest line are dropped, as each would be by itself.
+    const std::string_view typed = keys.characters.substr(0, longest_line - line.size());
+    if (keys.then && keys.then->kind == Key::Kind::enter && line.empty() && !typed.empty()) {
+      // A whole line in one step: its echo and its line end told at once.
+      line = typed;
+      screen_.write_line(typed);
+      return line;
+    }
+    if (!typed.empty()) {
+      line += typed;
+      if (typed.size() == 1) {
+        screen_.put(typed.front());
+      } else {
+        screen_.write(typed);
+      }
+    }
+    if (!keys.then) continue;
+    const Key key = *keys.then;
     switch (key.kind) {
       case Key::Kind::character:
         if (line.size() < longest_line) {

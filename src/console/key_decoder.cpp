@@ -3,7 +3,7 @@
 namespace mudfangs {
 
 std::optional<Key> KeyDecoder::feed(unsigned char byte) {
-  if (escape_ == Escape::none && byte >= ' ' && byte <= '~') {  // most bytes are typed characters
+  if (plain_character(byte)) {  // most bytes are typed characters
     after_cr_ = false;
     return Key{Key::Kind::character, static_cast<char>(byte)};
   }
@@ -45,6 +45,13 @@ std::optional<Key> KeyDecoder::feed(unsigned char byte) {
     return Key{Key::Kind::character, static_cast<char>(byte)};
   }
   return std::nullopt;
+}
+
+std::size_t KeyDecoder::characters(const char* bytes, std::size_t size) {
+  std::size_t count = 0;
+  while (count < size && plain_character(static_cast<unsigned char>(bytes[count]))) ++count;
+  if (count > 0) after_cr_ = false;
+  return count;
 }
 
 }  // namespace mudfangs

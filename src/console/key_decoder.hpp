@@ -15,8 +15,16 @@ class KeyDecoder {
  public:
   // The key this byte completes, if any.
   std::optional<Key> feed(unsigned char byte);
+  // How many of the bytes, from the first, are each a typed character by itself, as feed would
+  // take them one by one: they are taken, and a run of them is handed out at once.
+  std::size_t characters(const char* bytes, std::size_t size);
 
  private:
+  // A byte that is a typed character however it comes: printable ASCII outside an escape sequence.
+  bool plain_character(unsigned char byte) const {
+    return escape_ == Escape::none && byte >= ' ' && byte <= '~';
+  }
+
   enum class Escape { none, escape, csi, ss3 } escape_ = Escape::none;
   bool after_cr_ = false;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace mudfangs {
 
 // One key as the line editor sees it.
@@ -7,6 +10,13 @@ struct Key {
   enum class Kind { character, backspace, enter, end_of_input };
   Kind kind = Kind::end_of_input;
   char ch = 0;
+};
+
+// Keys handed out together: typed characters (printable ASCII, never a tab) already read, then
+// the key after them when it is in hand too. The characters stay valid until the next call.
+struct KeyRun {
+  std::string_view characters;
+  std::optional<Key> then;
 };
 
 // Work that must never stand between a key and the screen (the save): it is done while the game
@@ -25,6 +35,9 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // Blocks until the next key. After end_of_input every call returns end_of_input again.
   virtual Key next_key() = 0;
+  // The same keys, several at once where the backend holds them: a line typed ahead or piped in
+  // comes in one step. By default one key at a time.
+  virtual KeyRun next_keys() { return {{}, next_key()}; }
   void set_wait_work(WaitWork* work) { work_ = work; }
 
  protected:

@@ -106,8 +106,20 @@ void ScreenToLines::on_line_end() {
 
 void ScreenToLines::on_line(int row, int col, std::uint8_t colour, std::string_view text) {
   if (reading_) {
-    on_text(row, col, colour, text);
-    on_line_end();
+    if (typed_length_ != 0 || typed_offset(row, col) != 0) {
+      on_text(row, col, colour, text);
+      on_line_end();
+      return;
+    }
+    // A whole typed line at once, where its first key would go: as on_text and on_line_end
+    // would leave it, the typed line being all of the text.
+    reading_ = false;
+    line_open_ = false;
+    started_ = true;
+    row_ = row + 1;
+    col_ = 1;
+    typed_colour_ = colour;
+    if (echo_) sink_.on_line(colour, text, LineSink::Run::typed);
     return;
   }
   // As on_text, then on_line_end, which finds the output where the run left it.

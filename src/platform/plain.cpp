@@ -59,6 +59,12 @@ Key PlainLines::next_key() {
   return keys_.next_key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
 }
 
+KeyRun PlainLines::next_keys() {
+  to_lines_.begin_reading();
+  if (output_failed_) return {{}, Key{Key::Kind::end_of_input}};
+  return keys_.next_keys([this](char* buffer, std::size_t size) { return fill(buffer, size); });
+}
+
 std::size_t PlainLines::fill(char* buffer, std::size_t size) {
   write_out();                   // everything up to the prompt, before the wait
   if (output_failed_) return 0;  // nobody can see the prompt: the game ends here

@@ -33,6 +33,7 @@ class PlainLines final : public Keyboard, private LineSink {
   const std::optional<IoFailure>& failure() const { return failure_; }
 
   Key next_key() override;
+  KeyRun next_keys() override;
   // Where the model's writes go: the screen-to-lines converter, whose lines this writes out.
   ScreenListener& display() { return to_lines_; }
 
