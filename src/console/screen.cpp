@@ -107,18 +107,22 @@ void Screen::put(char ch) {
   if (++col_ > screen_cols) next_row();
 }
 
-std::string_view Screen::place(std::string_view run) {
-  const std::size_t length = run.size();
-  if (cells_kept_) {
-    const std::size_t start = index(row_, col_);
-    copy_printable(&chars_[start], run);
-    std::memset(&colours_[start], colour_, length);
-    use_row(row_);
-    return {&chars_[start], length};
-  }
-  if (printable(run)) return run;
+inline std::string_view Screen::place(std::string_view run) {
+  if (cells_kept_) return place_in_cells(run);
+  return printable(run) ? run : made_printable(run);
+}
+
+std::string_view Screen::place_in_cells(std::string_view run) {
+  const std::size_t start = index(row_, col_);
+  copy_printable(&chars_[start], run);
+  std::memset(&colours_[start], colour_, run.size());
+  use_row(row_);
+  return {&chars_[start], run.size()};
+}
+
+std::string_view Screen::made_printable(std::string_view run) {
   copy_printable(scratch_.data(), run);
-  return {scratch_.data(), length};
+  return {scratch_.data(), run.size()};
 }
 
 void Screen::write(std::string_view text) {
