@@ -58,7 +58,7 @@ std::string_view Console::read_line() {
   std::string& line = line_;
   line.clear();
   for (;;) {
-    const KeyRun keys = keyboard_.next_keys();
+    const KeyRun keys = keyboard_.keys();
     // Typed characters past the longest line are dropped, as each would be by itself.
     const std::string_view typed = keys.characters.substr(0, longest_line - line.size());
     if (keys.then && keys.then->kind == Key::Kind::enter && line.empty() && !typed.empty()) {

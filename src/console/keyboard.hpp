@@ -38,9 +38,14 @@ class Keyboard {
   // The same keys, several at once where the backend holds them: a line typed ahead or piped in
   // comes in one step. By default one key at a time.
   virtual KeyRun next_keys() { return {{}, next_key()}; }
+  // The next keys as the backend hands them out best: in runs where it overrides next_keys and
+  // says so, or else one key in one call.
+  KeyRun keys() { return in_runs_ ? next_keys() : KeyRun{{}, next_key()}; }
   void set_wait_work(WaitWork* work) { work_ = work; }
 
  protected:
+  void hand_out_runs() { in_runs_ = true; }
+
   // Each backend calls this once its output is written, just before it waits for input.
   // input_pending() tells whether input is already there; then the work waits for the next wait,
   // so that answers typed ahead are shown without delay.
@@ -51,6 +56,7 @@ class Keyboard {
 
  private:
   WaitWork* work_ = nullptr;
+  bool in_runs_ = false;
 };
 
 // Raised by the console when the keyboard has no more lines; the scene loop ends the program.

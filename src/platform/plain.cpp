@@ -9,7 +9,9 @@
 
 namespace mudfangs {
 
-PlainLines::PlainLines(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+PlainLines::PlainLines(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  hand_out_runs();
+}
 
 PlainLines::~PlainLines() {
   finish();

@@ -19,8 +19,9 @@ namespace {
 // time, or in runs as a pipe's whole read hands them out.
 class Recorder final : public LineSink, public Keyboard {
  public:
-  explicit Recorder(std::string_view keys, bool in_runs = false)
-      : bytes_(keys), in_runs_(in_runs) {}
+  explicit Recorder(std::string_view keys, bool in_runs = false) : bytes_(keys) {
+    if (in_runs) hand_out_runs();
+  }
   void on_run(std::uint8_t colour, std::string_view text, Run run) override {
     out += '{';
     out += "0123456789abcdef"[colour & 15];
@@ -35,7 +36,6 @@ class Recorder final : public LineSink, public Keyboard {
     return keys_.next_key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
   }
   KeyRun next_keys() override {
-    if (!in_runs_) return Keyboard::next_keys();
     to_lines.begin_reading();
     return keys_.next_keys([this](char* buffer, std::size_t size) { return fill(buffer, size); });
   }
@@ -51,7 +51,6 @@ class Recorder final : public LineSink, public Keyboard {
   }
   std::string bytes_;
   std::size_t at_ = 0;
-  bool in_runs_;
   KeyReader keys_;
 };
 
