@@ -2,11 +2,7 @@
 
 namespace mudfangs {
 
-std::optional<Key> KeyDecoder::feed(unsigned char byte) {
-  if (plain_character(byte)) {  // most bytes are typed characters
-    after_cr_ = false;
-    return Key{Key::Kind::character, static_cast<char>(byte)};
-  }
+std::optional<Key> KeyDecoder::feed_rest(unsigned char byte) {
   const bool after_cr = after_cr_;
   after_cr_ = false;
   switch (escape_) {
@@ -45,13 +41,6 @@ std::optional<Key> KeyDecoder::feed(unsigned char byte) {
     return Key{Key::Kind::character, static_cast<char>(byte)};
   }
   return std::nullopt;
-}
-
-std::size_t KeyDecoder::characters(const char* bytes, std::size_t size) {
-  std::size_t count = 0;
-  while (count < size && plain_character(static_cast<unsigned char>(bytes[count]))) ++count;
-  if (count > 0) after_cr_ = false;
-  return count;
 }
 
 }  // namespace mudfangs
