@@ -49,7 +49,9 @@ class PlainLines final : public Keyboard, private LineSink {
 
   int in_fd_;
   int out_fd_;
-  ScreenToLines to_lines_{*this};
+  // Told of each run directly: this class is final.
+  friend class ScreenToLinesFor<PlainLines>;
+  ScreenToLinesFor<PlainLines> to_lines_{*this};
   // Written out once it passes send_at however much input is piped in between two reads; the
   // room beyond it takes any single run.
   static constexpr std::size_t send_at = 1 << 13;
