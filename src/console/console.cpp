@@ -102,7 +102,7 @@ std::string_view Console::read_line() {
 template <typename Parse>
 auto Console::read_value(std::string_view prompt, PromptEnd end, Parse parse) {
   for (;;) {
-    screen_.write(prompt);
+    if (!prompt.empty()) screen_.write(prompt);  // a room's prompt is only its "? "
     if (end == PromptEnd::question_mark) screen_.write("? ");
     if (auto value = parse(read_line())) return *value;
     print_line(refusal_line);
