@@ -26,8 +26,9 @@ class KeyDecoder {
   // How many of the bytes, from the first, are each a typed character by itself, as feed would
   // take them one by one: they are taken, and a run of them is handed out at once.
   std::size_t characters(const char* bytes, std::size_t size) {
+    if (escape_ != Escape::none) return 0;  // asked once: the bytes read might alias it
     std::size_t count = 0;
-    while (count < size && plain_character(static_cast<unsigned char>(bytes[count]))) ++count;
+    while (count < size && printable(static_cast<unsigned char>(bytes[count]))) ++count;
     if (count > 0) after_cr_ = false;
     return count;
   }
@@ -35,8 +36,9 @@ class KeyDecoder {
  private:
   // A byte that is a typed character however it comes: printable ASCII outside an escape sequence.
   bool plain_character(unsigned char byte) const {
-    return escape_ == Escape::none && byte >= ' ' && byte <= '~';
+    return escape_ == Escape::none && printable(byte);
   }
+  static bool printable(unsigned char byte) { return byte >= ' ' && byte <= '~'; }
 
   std::optional<Key> feed_rest(unsigned char byte);
 
