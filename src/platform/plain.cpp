@@ -39,7 +39,13 @@ void PlainLines::append(std::string_view text) {
 }
 
 void PlainLines::on_run(std::uint8_t, std::string_view text, Run) {
-  append(text);  // the colour is dropped
+  if (used_ + text.size() <= send_at) {
+    // Most runs: nothing to write out before or after. The colour is dropped.
+    std::memcpy(out_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    return;
+  }
+  append(text);
   if (used_ > send_at) write_out();
 }
 
@@ -49,6 +55,13 @@ void PlainLines::on_break(Break) {
 }
 
 void PlainLines::on_line(std::uint8_t, std::string_view text, Run) {
+  if (used_ + text.size() < send_at) {
+    // Most lines: the text and its line end, with nothing to write out before or after.
+    std::memcpy(out_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    out_[used_++] = '\n';
+    return;
+  }
   // on_run, then on_break, without the second call.
   append(text);
   if (used_ > send_at || used_ == out_.size()) write_out();
