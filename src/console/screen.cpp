@@ -19,9 +19,24 @@ Block load(const char* at) {
   return block;
 }
 
-// A byte is out when it is below ' ' or above '~'.
+// A byte is out when it is below ' ' or above '~': one more than it, taken as signed, is then
+// at most ' ' (DEL and the high bytes wrap round to the negative), so one add and one signed
+// compare tell.
+using SignedChunk = signed char __attribute__((vector_size(16)));
+
+// The same bytes as another type of their size (std::bit_cast, which not every standard library
+// the game is built with has yet).
+template <typename To, typename From>
+To same_bytes(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 Chunk outside(Chunk chunk) {
-  return static_cast<Chunk>(static_cast<Chunk>(chunk - ' ') > '~' - ' ');
+  const auto next = same_bytes<SignedChunk>(static_cast<Chunk>(chunk + 1));
+  return same_bytes<Chunk>(next <= static_cast<signed char>(' '));
 }
 
 // A word's bytes at once: one is out when its high bit is set, or when taking ' ' from it borrows
