@@ -62,10 +62,10 @@ std::string_view Console::read_line() {
     // Typed characters past the longest line are dropped, as each would be by itself.
     const std::string_view typed = keys.characters.substr(0, longest_line - line.size());
     if (keys.then && keys.then->kind == Key::Kind::enter && line.empty() && !typed.empty()) {
-      // A whole line in one step: its echo and its line end told at once.
-      line = typed;
+      // A whole line in one step: its echo and its line end told at once, and the line handed
+      // back where the keyboard holds it, which lasts until the next key is asked for.
       screen_.write_line(typed);
-      return line;
+      return typed;
     }
     if (!typed.empty()) {
       line += typed;
