@@ -61,8 +61,15 @@ class ScreenToLinesFor final : public ScreenListener {
 
  private:
   void start_reading();
+  // The rarer ways of on_text and on_line, apart so that their common ones save no registers:
+  // a typed key's echo, a run or a line elsewhere than the output stands, a typed line that
+  // came key by key.
+  [[gnu::noinline]] void typed_text(int row, int col, std::uint8_t colour, std::string_view text);
+  [[gnu::noinline]] void moved_text(int row, int col, std::uint8_t colour, std::string_view text);
+  [[gnu::noinline]] void moved_line(int row, int col, std::uint8_t colour, std::string_view text);
+  [[gnu::noinline]] void typed_line(int row, int col, std::uint8_t colour, std::string_view text);
   // Starts the output where the model writes next: on the same line, or on a new one.
-  void go_to(int row, int col, std::uint8_t colour);
+  [[gnu::noinline]] void go_to(int row, int col, std::uint8_t colour);
   // The output stands where the model writes next: go_to would send nothing.
   bool follows(int row, int col) const {
     return row == row_ && col == col_ && (line_open_ || col == 1);
@@ -156,23 +163,36 @@ void ScreenToLinesFor<Sink>::on_clear(std::uint8_t) {
 
 template <typename Sink>
 void ScreenToLinesFor<Sink>::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
-  if (reading_) {
-    // The echo of a key: the terminal showed it, or the line end will.
-    const int offset = typed_offset(row, col);
-    if (!echo_ || offset < 0) return;
-    const auto at = static_cast<std::size_t>(offset);
-    if (at + text.size() > typed_.size()) return;  // past any line the console lets be typed
-    std::memcpy(typed_.data() + at, text.data(), text.size());
-    typed_length_ = std::max(typed_length_, at + text.size());
-    typed_colour_ = colour;
-    return;
-  }
+  if (reading_) return typed_text(row, col, colour, text);
   // Most runs go on where the last one ended.
-  if (!follows(row, col)) go_to(row, col, colour);
-  sink_.on_run(colour, text, LineSink::Run::shown);
+  if (!follows(row, col)) return moved_text(row, col, colour, text);
   started_ = true;
   line_open_ = true;
   col_ += static_cast<int>(text.size());
+  sink_.on_run(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::moved_text(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  go_to(row, col, colour);
+  started_ = true;
+  line_open_ = true;
+  col_ += static_cast<int>(text.size());
+  sink_.on_run(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::typed_text(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  // The echo of a key: the terminal showed it, or the line end will.
+  const int offset = typed_offset(row, col);
+  if (!echo_ || offset < 0) return;
+  const auto at = static_cast<std::size_t>(offset);
+  if (at + text.size() > typed_.size()) return;  // past any line the console lets be typed
+  std::memcpy(typed_.data() + at, text.data(), text.size());
+  typed_length_ = std::max(typed_length_, at + text.size());
+  typed_colour_ = colour;
 }
 
 template <typename Sink>
@@ -203,11 +223,8 @@ void ScreenToLinesFor<Sink>::on_line_end() {
 template <typename Sink>
 void ScreenToLinesFor<Sink>::on_line(int row, int col, std::uint8_t colour, std::string_view text) {
   if (reading_) {
-    if (typed_length_ != 0 || typed_offset(row, col) != 0) {
-      on_text(row, col, colour, text);
-      on_line_end();
-      return;
-    }
+    if (typed_length_ != 0 || typed_offset(row, col) != 0)
+      return typed_line(row, col, colour, text);
     // A whole typed line at once, where its first key would go: as on_text and on_line_end
     // would leave it, the typed line being all of the text.
     reading_ = false;
@@ -219,13 +236,31 @@ void ScreenToLinesFor<Sink>::on_line(int row, int col, std::uint8_t colour, std:
     if (echo_) sink_.on_line(colour, text, LineSink::Run::typed);
     return;
   }
-  // As on_text, then on_line_end, which finds the output where the run left it.
-  if (!follows(row, col)) go_to(row, col, colour);
+  if (!follows(row, col)) return moved_line(row, col, colour, text);
   started_ = true;
   line_open_ = false;
   row_ = row + 1;
   col_ = 1;
   sink_.on_line(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::moved_line(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  // As on_text, then on_line_end, which finds the output where the run left it.
+  go_to(row, col, colour);
+  started_ = true;
+  line_open_ = false;
+  row_ = row + 1;
+  col_ = 1;
+  sink_.on_line(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::typed_line(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  typed_text(row, col, colour, text);
+  on_line_end();
 }
 
 template <typename Sink>

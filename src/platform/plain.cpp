@@ -45,6 +45,10 @@ void PlainLines::on_run(std::uint8_t, std::string_view text, Run) {
     used_ += text.size();
     return;
   }
+  run_the_long_way(text);
+}
+
+void PlainLines::run_the_long_way(std::string_view text) {
   append(text);
   if (used_ > send_at) write_out();
 }
@@ -62,6 +66,10 @@ void PlainLines::on_line(std::uint8_t, std::string_view text, Run) {
     out_[used_++] = '\n';
     return;
   }
+  line_the_long_way(text);
+}
+
+void PlainLines::line_the_long_way(std::string_view text) {
   // on_run, then on_break, without the second call.
   append(text);
   if (used_ > send_at || used_ == out_.size()) write_out();

@@ -41,6 +41,10 @@ class PlainLines final : public Keyboard, private LineSink {
   void on_run(std::uint8_t colour, std::string_view text, Run run) override;
   void on_break(Break kind) override;
   void on_line(std::uint8_t colour, std::string_view text, Run run) override;
+  // A run or a line that fills the buffer to where it is written out: apart, so that the common
+  // way of on_run and on_line saves no registers.
+  [[gnu::noinline]] void run_the_long_way(std::string_view text);
+  [[gnu::noinline]] void line_the_long_way(std::string_view text);
   // Bytes read into the key reader's buffer, 0 once the input has ended or failed.
   std::size_t fill(char* buffer, std::size_t size);
   void write_out();
