@@ -52,7 +52,7 @@ bool words_printable(const char* data, std::size_t size) {
   return (outside(load<Word>(data)) | outside(load<Word>(data + size - sizeof(Word)))) == 0;
 }
 
-bool printable(std::string_view text) {
+[[gnu::always_inline]] inline bool printable(std::string_view text) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   if (size >= sizeof(Chunk)) {
