@@ -44,6 +44,8 @@ class Keyboard {
   void set_wait_work(WaitWork* work) { work_ = work; }
 
  protected:
+  // Said once by a backend whose next_keys hands out runs; asking each of the others for a run
+  // would cost a second call per key.
   void hand_out_runs() { in_runs_ = true; }
 
   // Each backend calls this once its output is written, just before it waits for input.
