@@ -84,6 +84,11 @@ class ScreenToLinesFor final : public ScreenListener {
     return (row - typed_row_) * screen_cols + (col - typed_col_);
   }
 
+  // What a run of blanks is cut from.
+  static constexpr std::string_view blank_row{
+      "                                                                                "};
+  static_assert(blank_row.size() == screen_cols);
+
   Sink& sink_;
   const Screen* screen_ = nullptr;
   bool echo_ = false;
@@ -100,11 +105,6 @@ class ScreenToLinesFor final : public ScreenListener {
   std::size_t typed_length_ = 0;
   std::uint8_t typed_colour_ = 0;
 };
-
-// What a run of blanks is cut from.
-inline constexpr std::string_view blank_row(
-    "                                                                                ");
-static_assert(blank_row.size() == screen_cols);
 
 template <typename Sink>
 void ScreenToLinesFor<Sink>::start_reading() {
