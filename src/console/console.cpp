@@ -58,7 +58,25 @@ std::string_view Console::read_line() {
   std::string& line = line_;
   line.clear();
   for (;;) {
-    const Key key = keyboard_.next_key();
+    const KeyRun keys = keyboard_.keys();
+    // Typed characters past the longest line are dropped, as each would be by itself.
+    const std::string_view typed = keys.characters.substr(0, longest_line - line.size());
+    if (keys.then && keys.then->kind == Key::Kind::enter && line.empty() && !typed.empty()) {
+      // A whole line in one step: its echo and its line end told at once, and the line handed
+      // back where the keyboard holds it, which lasts until the next key is asked for.
+      screen_.write_line(typed);
+      return typed;
+    }
+    if (!typed.empty()) {
+      line += typed;
+      if (typed.size() == 1) {
+        screen_.put(typed.front());
+      } else {
+        screen_.write(typed);
+      }
+    }
+    if (!keys.then) continue;
+    const Key key = *keys.then;
     switch (key.kind) {
       case Key::Kind::character:
         if (line.size() < longest_line) {
@@ -84,7 +102,7 @@ std::string_view Console::read_line() {
 template <typename Parse>
 auto Console::read_value(std::string_view prompt, PromptEnd end, Parse parse) {
   for (;;) {
-    screen_.write(prompt);
+    if (!prompt.empty()) screen_.write(prompt);  // a room's prompt is only its "? "
     if (end == PromptEnd::question_mark) screen_.write("? ");
     if (auto value = parse(read_line())) return *value;
     print_line(refusal_line);

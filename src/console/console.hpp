@@ -67,7 +67,8 @@ class Console {
   void set_wait_work(WaitWork* work) { keyboard_.set_wait_work(work); }
 
  private:
-  // The line typed, in a buffer kept from line to line.
+  // The line typed, in a buffer kept from line to line or the keyboard's own: valid until the
+  // next key is asked for.
   std::string_view read_line();
   template <typename Parse>
   auto read_value(std::string_view prompt, PromptEnd end, Parse parse);

@@ -2,11 +2,7 @@
 
 namespace mudfangs {
 
-std::optional<Key> KeyDecoder::feed(unsigned char byte) {
-  if (escape_ == Escape::none && byte >= ' ' && byte <= '~') {  // most bytes are typed characters
-    after_cr_ = false;
-    return Key{Key::Kind::character, static_cast<char>(byte)};
-  }
+std::optional<Key> KeyDecoder::feed_rest(unsigned char byte) {
   const bool after_cr = after_cr_;
   after_cr_ = false;
   switch (escape_) {

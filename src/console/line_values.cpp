@@ -165,6 +165,16 @@ double number_value(std::string_view number) {
   text.append(power, std::to_chars(power, power + sizeof power, shown).ptr);
 }
 
+// A text answer that opens with a quote: up to the closing one, where nothing but blanks may
+// follow, or the rest of the line. Out of line, as answers almost never have one.
+[[gnu::noinline]] std::optional<std::string_view> quoted_text(std::string_view line,
+                                                              std::size_t quote) {
+  const std::size_t close = line.find('"', quote + 1);
+  if (close == std::string_view::npos) return line.substr(quote + 1);
+  if (skip_blanks(line, close + 1) != line.size()) return std::nullopt;
+  return line.substr(quote + 1, close - quote - 1);
+}
+
 }  // namespace
 
 std::optional<std::string> parse_text(std::string_view line) {
@@ -175,19 +185,16 @@ std::optional<std::string> parse_text(std::string_view line) {
 
 std::optional<std::string_view> text_in(std::string_view line) {
   const std::size_t start = skip_blanks(line, 0);
-  if (start < line.size() && line[start] == '"') {
-    const std::size_t close = line.find('"', start + 1);
-    if (close == std::string_view::npos) return line.substr(start + 1);
-    if (skip_blanks(line, close + 1) != line.size()) return std::nullopt;
-    return line.substr(start + 1, close - start - 1);
-  }
-  // A plain loop: an answer is a few letters, shorter than a call to the C library's search.
+  if (start < line.size() && line[start] == '"') return quoted_text(line, start);
+  // One pass over an answer of a few letters, shorter than a call to the C library's search: a
+  // comma refuses it, and the value ends at its last character that is not blank.
+  std::size_t end = start;
   for (std::size_t at = start; at < line.size(); ++at) {
-    if (line[at] == ',') return std::nullopt;
+    const char ch = line[at];
+    if (ch == ',') return std::nullopt;
+    if (!is_blank(ch)) end = at + 1;
   }
-  std::string_view value = line.substr(start);
-  while (!value.empty() && is_blank(value.back())) value.remove_suffix(1);
-  return value;
+  return std::string_view(line.data() + start, end - start);
 }
 
 std::optional<float> parse_number(std::string_view line) {

@@ -19,9 +19,24 @@ Block load(const char* at) {
   return block;
 }
 
-// A byte is out when it is below ' ' or above '~'.
+// A byte is out when it is below ' ' or above '~': one more than it, taken as signed, is then
+// at most ' ' (DEL and the high bytes wrap round to the negative), so one add and one signed
+// compare tell.
+using SignedChunk = signed char __attribute__((vector_size(16)));
+
+// The same bytes as another type of their size (std::bit_cast, which not every standard library
+// the game is built with has yet).
+template <typename To, typename From>
+To same_bytes(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 Chunk outside(Chunk chunk) {
-  return static_cast<Chunk>(static_cast<Chunk>(chunk - ' ') > '~' - ' ');
+  const auto next = same_bytes<SignedChunk>(static_cast<Chunk>(chunk + 1));
+  return same_bytes<Chunk>(next <= static_cast<signed char>(' '));
 }
 
 // A word's bytes at once: one is out when its high bit is set, or when taking ' ' from it borrows
@@ -37,7 +52,7 @@ bool words_printable(const char* data, std::size_t size) {
   return (outside(load<Word>(data)) | outside(load<Word>(data + size - sizeof(Word)))) == 0;
 }
 
-bool printable(std::string_view text) {
+[[gnu::always_inline]] inline bool printable(std::string_view text) {
   const char* const data = text.data();
   const std::size_t size = text.size();
   if (size >= sizeof(Chunk)) {
@@ -107,18 +122,22 @@ void Screen::put(char ch) {
   if (++col_ > screen_cols) next_row();
 }
 
-std::string_view Screen::place(std::string_view run) {
-  const std::size_t length = run.size();
-  if (cells_kept_) {
-    const std::size_t start = index(row_, col_);
-    copy_printable(&chars_[start], run);
-    std::memset(&colours_[start], colour_, length);
-    use_row(row_);
-    return {&chars_[start], length};
-  }
-  if (printable(run)) return run;
+inline std::string_view Screen::place(std::string_view run) {
+  if (cells_kept_) return place_in_cells(run);
+  return printable(run) ? run : made_printable(run);
+}
+
+std::string_view Screen::place_in_cells(std::string_view run) {
+  const std::size_t start = index(row_, col_);
+  copy_printable(&chars_[start], run);
+  std::memset(&colours_[start], colour_, run.size());
+  use_row(row_);
+  return {&chars_[start], run.size()};
+}
+
+std::string_view Screen::made_printable(std::string_view run) {
   copy_printable(scratch_.data(), run);
-  return {scratch_.data(), length};
+  return {scratch_.data(), run.size()};
 }
 
 void Screen::write(std::string_view text) {

@@ -80,6 +80,10 @@ class Screen {
   // Puts a run that fits on the cursor's row where the cursor is (in the cells, where they are
   // kept) and gives what the listener is told: the run with unprintable bytes as blanks.
   std::string_view place(std::string_view run);
+  // place's rarer halves, out of line so that the common run through it stays short: the run
+  // kept in the cells, and a run with unprintable bytes when they are not.
+  std::string_view place_in_cells(std::string_view run);
+  std::string_view made_printable(std::string_view run);
   void next_row();
   // Rows 1 to 24 up one, the fresh row 24 blank.
   void scroll_cells();

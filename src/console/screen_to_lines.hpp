@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console/screen.hpp"
@@ -30,10 +32,13 @@ class LineSink {
 // The screen model's writes as a stream of lines, each run in its colour: a clear is one empty
 // line, a move past blank rows leaves one, nothing is wrapped at 80 columns, and a prompt waits
 // without a line end. While a line is being typed, what the model writes is its echo and is left
-// out; with echo on, the typed line follows its prompt once it is entered.
-class ScreenToLines final : public ScreenListener {
+// out; with echo on, the typed line follows its prompt once it is entered. Sink is the sink's own
+// class where it is final, so that each run reaches it without a virtual call (the plain stream,
+// where that is most of the work), or LineSink.
+template <typename Sink>
+class ScreenToLinesFor final : public ScreenListener {
  public:
-  explicit ScreenToLines(LineSink& sink) : sink_(sink) {}
+  explicit ScreenToLinesFor(Sink& sink) : sink_(sink) {}
 
   void start(const Screen& screen, bool echo) {
     screen_ = &screen;
@@ -56,8 +61,15 @@ class ScreenToLines final : public ScreenListener {
 
  private:
   void start_reading();
+  // The rarer ways of on_text and on_line, apart so that their common ones save no registers:
+  // a typed key's echo, a run or a line elsewhere than the output stands, a typed line that
+  // came key by key.
+  [[gnu::noinline]] void typed_text(int row, int col, std::uint8_t colour, std::string_view text);
+  [[gnu::noinline]] void moved_text(int row, int col, std::uint8_t colour, std::string_view text);
+  [[gnu::noinline]] void moved_line(int row, int col, std::uint8_t colour, std::string_view text);
+  [[gnu::noinline]] void typed_line(int row, int col, std::uint8_t colour, std::string_view text);
   // Starts the output where the model writes next: on the same line, or on a new one.
-  void go_to(int row, int col, std::uint8_t colour);
+  [[gnu::noinline]] void go_to(int row, int col, std::uint8_t colour);
   // The output stands where the model writes next: go_to would send nothing.
   bool follows(int row, int col) const {
     return row == row_ && col == col_ && (line_open_ || col == 1);
@@ -72,7 +84,12 @@ class ScreenToLines final : public ScreenListener {
     return (row - typed_row_) * screen_cols + (col - typed_col_);
   }
 
-  LineSink& sink_;
+  // What a run of blanks is cut from.
+  static constexpr std::string_view blank_row{
+      "                                                                                "};
+  static_assert(blank_row.size() == screen_cols);
+
+  Sink& sink_;
   const Screen* screen_ = nullptr;
   bool echo_ = false;
   bool started_ = false;    // anything written yet
@@ -88,5 +105,177 @@ class ScreenToLines final : public ScreenListener {
   std::size_t typed_length_ = 0;
   std::uint8_t typed_colour_ = 0;
 };
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::start_reading() {
+  if (screen_ == nullptr) return;
+  reading_ = true;
+  typed_row_ = screen_->row();
+  typed_col_ = screen_->col();
+  typed_length_ = 0;
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::finish() {
+  if (reading_) {
+    reading_ = false;
+    line_open_ = false;
+    end_typed_line();
+    return;
+  }
+  if (line_open_) end_line();
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::end_line(LineSink::Break kind) {
+  sink_.on_break(kind);
+  line_open_ = false;
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::spaces(int count, std::uint8_t colour) {
+  if (count <= 0) return;
+  sink_.on_run(colour, blank_row.substr(0, static_cast<std::size_t>(count)), LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::go_to(int row, int col, std::uint8_t colour) {
+  const bool wrapped = col == 1 && col_ > screen_cols && row == row_ + 1;
+  if (line_open_ && (wrapped || (row == row_ && col >= col_))) {
+    spaces(col - (wrapped ? 1 : col_), colour);
+  } else {
+    const int next_row = line_open_ ? row_ + 1 : row_;
+    if (line_open_) end_line();
+    if (row > next_row && started_) end_line();  // rows left blank become one empty line
+    spaces(col - 1, colour);
+  }
+  row_ = row;
+  col_ = col;
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::on_clear(std::uint8_t) {
+  if (line_open_) end_line();
+  if (started_) end_line(LineSink::Break::clear);  // screens stay apart, and nothing is said twice
+  row_ = 1;
+  col_ = 1;
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::on_text(int row, int col, std::uint8_t colour, std::string_view text) {
+  if (reading_) return typed_text(row, col, colour, text);
+  // Most runs go on where the last one ended.
+  if (!follows(row, col)) return moved_text(row, col, colour, text);
+  started_ = true;
+  line_open_ = true;
+  col_ += static_cast<int>(text.size());
+  sink_.on_run(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::moved_text(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  go_to(row, col, colour);
+  started_ = true;
+  line_open_ = true;
+  col_ += static_cast<int>(text.size());
+  sink_.on_run(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::typed_text(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  // The echo of a key: the terminal showed it, or the line end will.
+  const int offset = typed_offset(row, col);
+  if (!echo_ || offset < 0) return;
+  const auto at = static_cast<std::size_t>(offset);
+  if (at + text.size() > typed_.size()) return;  // past any line the console lets be typed
+  std::memcpy(typed_.data() + at, text.data(), text.size());
+  typed_length_ = std::max(typed_length_, at + text.size());
+  typed_colour_ = colour;
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::on_scroll() {
+  --row_;
+  --typed_row_;
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::on_line_end() {
+  if (reading_) {
+    // The Enter of a typed line. A terminal has echoed it already, line end and all.
+    reading_ = false;
+    if (echo_) end_typed_line();
+    line_open_ = false;
+    started_ = true;
+  } else {
+    if (screen_ != nullptr && !follows(screen_->row(), screen_->col())) {
+      go_to(screen_->row(), screen_->col(), screen_->colour());
+    }
+    started_ = true;
+    end_line();
+  }
+  row_ = (screen_ != nullptr ? screen_->row() : row_) + 1;
+  col_ = 1;
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::on_line(int row, int col, std::uint8_t colour, std::string_view text) {
+  if (reading_) {
+    if (typed_length_ != 0 || typed_offset(row, col) != 0)
+      return typed_line(row, col, colour, text);
+    // A whole typed line at once, where its first key would go: as on_text and on_line_end
+    // would leave it, the typed line being all of the text.
+    reading_ = false;
+    line_open_ = false;
+    started_ = true;
+    row_ = row + 1;
+    col_ = 1;
+    typed_colour_ = colour;
+    if (echo_) sink_.on_line(colour, text, LineSink::Run::typed);
+    return;
+  }
+  if (!follows(row, col)) return moved_line(row, col, colour, text);
+  started_ = true;
+  line_open_ = false;
+  row_ = row + 1;
+  col_ = 1;
+  sink_.on_line(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::moved_line(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  // As on_text, then on_line_end, which finds the output where the run left it.
+  go_to(row, col, colour);
+  started_ = true;
+  line_open_ = false;
+  row_ = row + 1;
+  col_ = 1;
+  sink_.on_line(colour, text, LineSink::Run::shown);
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::typed_line(int row, int col, std::uint8_t colour,
+                                        std::string_view text) {
+  typed_text(row, col, colour, text);
+  on_line_end();
+}
+
+template <typename Sink>
+void ScreenToLinesFor<Sink>::end_typed_line() {
+  int end = 0;
+  if (echo_ && screen_ != nullptr) {
+    end = std::min(typed_offset(screen_->row(), screen_->col()), static_cast<int>(typed_length_));
+  }
+  if (end <= 0) return sink_.on_break(LineSink::Break::line);
+  sink_.on_line(typed_colour_, std::string_view(typed_.data(), static_cast<std::size_t>(end)),
+                LineSink::Run::typed);
+}
+
+// Every sink that is not final: the page's, the tests'.
+using ScreenToLines = ScreenToLinesFor<LineSink>;
+extern template class ScreenToLinesFor<LineSink>;
 
 }  // namespace mudfangs

@@ -9,7 +9,9 @@
 
 namespace mudfangs {
 
-PlainLines::PlainLines(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+PlainLines::PlainLines(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  hand_out_runs();
+}
 
 PlainLines::~PlainLines() {
   finish();
@@ -37,7 +39,17 @@ void PlainLines::append(std::string_view text) {
 }
 
 void PlainLines::on_run(std::uint8_t, std::string_view text, Run) {
-  append(text);  // the colour is dropped
+  if (used_ + text.size() <= send_at) {
+    // Most runs: nothing to write out before or after. The colour is dropped.
+    std::memcpy(out_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    return;
+  }
+  run_the_long_way(text);
+}
+
+void PlainLines::run_the_long_way(std::string_view text) {
+  append(text);
   if (used_ > send_at) write_out();
 }
 
@@ -47,6 +59,17 @@ void PlainLines::on_break(Break) {
 }
 
 void PlainLines::on_line(std::uint8_t, std::string_view text, Run) {
+  if (used_ + text.size() < send_at) {
+    // Most lines: the text and its line end, with nothing to write out before or after.
+    std::memcpy(out_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    out_[used_++] = '\n';
+    return;
+  }
+  line_the_long_way(text);
+}
+
+void PlainLines::line_the_long_way(std::string_view text) {
   // on_run, then on_break, without the second call.
   append(text);
   if (used_ > send_at || used_ == out_.size()) write_out();
@@ -57,6 +80,12 @@ Key PlainLines::next_key() {
   to_lines_.begin_reading();
   if (output_failed_) return {Key::Kind::end_of_input};
   return keys_.next_key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
+}
+
+KeyRun PlainLines::next_keys() {
+  to_lines_.begin_reading();
+  if (output_failed_) return {{}, Key{Key::Kind::end_of_input}};
+  return keys_.next_keys([this](char* buffer, std::size_t size) { return fill(buffer, size); });
 }
 
 std::size_t PlainLines::fill(char* buffer, std::size_t size) {

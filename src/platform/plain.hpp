@@ -33,6 +33,7 @@ class PlainLines final : public Keyboard, private LineSink {
   const std::optional<IoFailure>& failure() const { return failure_; }
 
   Key next_key() override;
+  KeyRun next_keys() override;
   // Where the model's writes go: the screen-to-lines converter, whose lines this writes out.
   ScreenListener& display() { return to_lines_; }
 
@@ -40,6 +41,10 @@ class PlainLines final : public Keyboard, private LineSink {
   void on_run(std::uint8_t colour, std::string_view text, Run run) override;
   void on_break(Break kind) override;
   void on_line(std::uint8_t colour, std::string_view text, Run run) override;
+  // A run or a line that fills the buffer to where it is written out: apart, so that the common
+  // way of on_run and on_line saves no registers.
+  [[gnu::noinline]] void run_the_long_way(std::string_view text);
+  [[gnu::noinline]] void line_the_long_way(std::string_view text);
   // Bytes read into the key reader's buffer, 0 once the input has ended or failed.
   std::size_t fill(char* buffer, std::size_t size);
   void write_out();
@@ -48,7 +53,9 @@ class PlainLines final : public Keyboard, private LineSink {
 
   int in_fd_;
   int out_fd_;
-  ScreenToLines to_lines_{*this};
+  // Told of each run directly: this class is final.
+  friend class ScreenToLinesFor<PlainLines>;
+  ScreenToLinesFor<PlainLines> to_lines_{*this};
   // Written out once it passes send_at however much input is piped in between two reads; the
   // room beyond it takes any single run.
   static constexpr std::size_t send_at = 1 << 13;

@@ -1,5 +1,6 @@
 #include "save/saved_game.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -9,13 +10,32 @@
 namespace mudfangs {
 namespace {
 
-// Asked at every room drawn, where the state is mostly unchanged: the bytes settle that at a
-// fraction of a compare field by field. Equal states may differ in their padding, so a
-// difference is confirmed by the fields.
+// Asked at every room drawn, where the state is mostly unchanged: its bytes, sixteen at a time
+// and without a call, settle that at a fraction of a compare field by field. Equal states may
+// differ in their padding, so a difference is confirmed by the fields.
+using Chunk = unsigned char __attribute__((vector_size(16)));
+
+Chunk chunk_at(const GameState& state, std::size_t at) {
+  Chunk chunk;
+  std::memcpy(&chunk, reinterpret_cast<const char*>(&state) + at, sizeof chunk);
+  return chunk;
+}
+
+[[gnu::noinline]] bool same_fields(const GameState& a, const GameState& b) {
+  return a == b;
+}
+
 bool same_state(const GameState& a, const GameState& b) {
-  static_assert(std::is_trivially_copyable_v<GameState>);
-  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): padding is checked by == below
-  return std::memcmp(&a, &b, sizeof a) == 0 || a == b;
+  static_assert(std::is_trivially_copyable_v<GameState> && sizeof(GameState) >= sizeof(Chunk));
+  constexpr std::size_t last = sizeof(GameState) - sizeof(Chunk);  // the last chunk overlaps
+  Chunk differ{};
+  for (std::size_t at = 0; at < last; at += sizeof(Chunk)) {
+    differ |= chunk_at(a, at) ^ chunk_at(b, at);
+  }
+  differ |= chunk_at(a, last) ^ chunk_at(b, last);
+  std::array<std::uint64_t, 2> halves;
+  std::memcpy(halves.data(), &differ, sizeof differ);
+  return (halves[0] | halves[1]) == 0 || same_fields(a, b);
 }
 
 }  // namespace

@@ -15,11 +15,17 @@
 namespace mudfangs {
 namespace {
 
-constexpr std::array<std::string_view, 4> directions{"n", "e", "s", "w"};
+// n, e, s, w, in the order of a room's exits.
+constexpr std::array<char, 4> directions{'n', 'e', 's', 'w'};
 
-std::optional<Scene> move(GameState& state, const Room& room, std::string_view command) {
+// Every command the frame answers by itself is one letter, told apart from the rest by one test.
+char letter_of(std::string_view command) {
+  return command.size() == 1 ? command.front() : '\0';
+}
+
+std::optional<Scene> move(GameState& state, const Room& room, char letter) {
   for (std::size_t d = 0; d < directions.size(); ++d) {
-    if (command != directions[d]) continue;
+    if (letter != directions[d]) continue;
     const Exit exit = room.exits[d];
     if (exit.to == 0) return cannot_move;
     if (exit.counts_step) ++state.steps;
@@ -35,15 +41,25 @@ Scene use_heal_potion(Game& game) {
   return pause_then_room;
 }
 
-std::optional<Scene> common_command(Game& game, const Room& room, std::string_view command) {
-  if (command == "x") return room.search.empty() ? nothing_found : answer(game, {room.search});
-  if (command == "t") return nothing_to_take;
-  if (command == "l") return use_heal_potion(game);
-  if (command == "a") return stats_screen;
-  if (command == "h") return help_screen;
-  if (command == "i") return inventory_screen;
-  if (command == "q") return title_menu;
-  return std::nullopt;
+std::optional<Scene> common_command(Game& game, const Room& room, char letter) {
+  switch (letter) {
+    case 'x':
+      return room.search.empty() ? nothing_found : answer(game, {room.search});
+    case 't':
+      return nothing_to_take;
+    case 'l':
+      return use_heal_potion(game);
+    case 'a':
+      return stats_screen;
+    case 'h':
+      return help_screen;
+    case 'i':
+      return inventory_screen;
+    case 'q':
+      return title_menu;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -69,12 +85,13 @@ Scene room_frame(Game& game, const Room& room) {
   if (room.commands) {
     if (auto next = room.commands(game, command)) return *next;
   }
+  const char letter = letter_of(command);
   // The passage answers only its search and its way in; every other command skips its rows.
-  if (command == "x" || command == "z") {
+  if (letter == 'x' || letter == 'z') {
     if (auto next = secret_passage(game, room.number, command)) return *next;
   }
-  if (auto next = move(state, room, command)) return *next;
-  if (auto next = common_command(game, room, command)) return *next;
+  if (auto next = move(state, room, letter)) return *next;
+  if (auto next = common_command(game, room, letter)) return *next;
   return hidden ? Scene{hidden_room} : room_scenes[static_cast<std::size_t>(room.number)];
 }
 

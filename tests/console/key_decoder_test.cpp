@@ -1,4 +1,5 @@
 #include "console/key_decoder.hpp"
+#include "console/key_reader.hpp"
 #include "support/byte_keyboard.hpp"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,25 @@ TEST(KeyDecoder, BytesInKeysOut) {
       }
     }
     EXPECT_EQ(keys, c.keys) << c.name;
+
+    // The key reader's runs, each read handed over whole, give the same keys.
+    KeyReader reader;
+    std::size_t next = 0;
+    const auto fill = [&](char* buffer, std::size_t size) -> std::size_t {
+      if (next == c.reads.size()) return 0;
+      const std::string& read = c.reads[next++];
+      return read.copy(buffer, size);
+    };
+    std::string run_keys;
+    for (KeyRun run = reader.next_keys(fill);; run = reader.next_keys(fill)) {
+      for (char ch : run.characters) run_keys += describe(Key{Key::Kind::character, ch});
+      if (!run.then) continue;
+      if (run.then->kind == Key::Kind::end_of_input) break;
+      run_keys += describe(*run.then);
+    }
+    // The reader ends its keys with the input's end, which a Ctrl-D is.
+    const std::string ended = c.keys.ends_with("<end>") ? c.keys : c.keys + "<end>";
+    EXPECT_EQ(run_keys + "<end>", ended) << c.name << " in runs";
   }
 }
 

@@ -2,21 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/key_decoder.hpp"
+#include "console/key_reader.hpp"
 #include "support/stage.hpp"
 
 namespace mudfangs {
 namespace {
 
 // The followed lines as one string: {c} before each run in colour c (hex), [typed] around an
-// echoed answer, | for a line end and # for the empty line of a clear.
+// echoed answer, | for a line end and # for the empty line of a clear. The keys come one at a
+// time, or in runs as a pipe's whole read hands them out.
 class Recorder final : public LineSink, public Keyboard {
  public:
-  explicit Recorder(std::string_view keys) : keys_(keys) {}
+  explicit Recorder(std::string_view keys, bool in_runs = false) : bytes_(keys) {
+    if (in_runs) hand_out_runs();
+  }
   void on_run(std::uint8_t colour, std::string_view text, Run run) override {
     out += '{';
     out += "0123456789abcdef"[colour & 15];
@@ -28,13 +33,25 @@ class Recorder final : public LineSink, public Keyboard {
   void on_break(Break kind) override { out += kind == Break::clear ? '#' : '|'; }
   Key next_key() override {
     to_lines.begin_reading();
-    return keys_.next_key();
+    return keys_.next_key([this](char* buffer, std::size_t size) { return fill(buffer, size); });
+  }
+  KeyRun next_keys() override {
+    to_lines.begin_reading();
+    return keys_.next_keys([this](char* buffer, std::size_t size) { return fill(buffer, size); });
   }
   ScreenToLines to_lines{*this};
   std::string out;
 
  private:
-  ByteKeyboard keys_;
+  std::size_t fill(char* buffer, std::size_t size) {
+    const std::size_t count = std::min(size, bytes_.size() - at_);
+    bytes_.copy(buffer, count, at_);
+    at_ += count;
+    return count;
+  }
+  std::string bytes_;
+  std::size_t at_ = 0;
+  KeyReader keys_;
 };
 
 TEST(ScreenToLines, KeepsEachRunsColourAndMarksClearsAndAnswers) {
@@ -120,6 +137,48 @@ TEST(ScreenToLines, FollowsALineToldInOneStepAsItsRunAndLineEnd) {
     split.to_lines.finish();
     whole.to_lines.finish();
     EXPECT_EQ(whole.out, split.out) << line.name;
+  }
+}
+
+// Keys handed out in runs give the answers, the model and the followed lines that the same keys
+// one at a time give, echoed or not: a whole line, edits, a tab, a row break, a line past the
+// longest, an escape sequence inside a run, CR LF and an empty line.
+TEST(ScreenToLines, KeysInRunsAnswerAsKeysOneAtATime) {
+  const std::vector<std::string> inputs{
+      "yes\r",
+      std::string("ab\x7f") + "c\r",
+      "a\tb\r",
+      std::string(79, 'w') + "xyz\r",
+      std::string(300, 'k') + "\n",
+      "n\x1b[Ae\r\n",
+      "\r\nk\n",
+      "k\nx\n\nh\n",
+  };
+  for (const std::string& input : inputs) {
+    for (const bool echo : {true, false}) {
+      std::vector<std::string> outs;
+      std::vector<std::string> answers;
+      std::vector<std::pair<int, int>> cursors;
+      for (const bool in_runs : {false, true}) {
+        Recorder recorder(input, in_runs);
+        test::ScriptedRandom random;
+        Console console(recorder, random, &recorder.to_lines);
+        recorder.to_lines.start(console.screen(), echo);
+        console.print_line("Room");
+        std::string answer;
+        try {
+          for (;;) answer += console.read_text("", PromptEnd::question_mark) + "|";
+        } catch (const InputEnded&) {
+        }
+        recorder.to_lines.finish();
+        outs.push_back(recorder.out);
+        answers.push_back(answer);
+        cursors.emplace_back(console.screen().row(), console.screen().col());
+      }
+      EXPECT_EQ(outs[1], outs[0]) << input << " echo " << echo;
+      EXPECT_EQ(answers[1], answers[0]) << input;
+      EXPECT_EQ(cursors[1], cursors[0]) << input;
+    }
   }
 }
 
