@@ -18,9 +18,12 @@ add_link_options(-Wl,-z,pack-relative-relocs)
 add_link_options(-Wl,--undefined=_ZN9__gnu_cxx27__verbose_terminate_handlerEv)
 
 # Optimised for speed where the game spends its time between two keys (the console, the
-# backends' output and input, the scene loop, the room frame and the check for a save), and at
-# -O2 elsewhere, whose larger -O3 code would only be paged in. The properties are the top
-# directory's, where the game library is made.
+# backends' output and input, the scene loop, the room frame and the check for a save), at -O2
+# elsewhere, whose larger -O3 code would only be paged in, and for size where the game runs once a
+# game or a battle (the menus, the character screens, the battles, the save's text, its reader's
+# rules, the options, the store and the start). Not -Os everywhere else: a template or inline
+# function that a hot file and an -Os file both emit is kept from whichever the link meets first.
+# The properties are the top directory's, where the game library is made.
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
   file(GLOB hot_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/console/*.cpp
@@ -29,4 +32,10 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
     list(APPEND hot_sources ${PROJECT_SOURCE_DIR}/src/${file}.cpp)
   endforeach()
   set_source_files_properties(${hot_sources} PROPERTIES COMPILE_OPTIONS -O3)
+  file(GLOB cold_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/menus/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/character/*.cpp ${PROJECT_SOURCE_DIR}/src/combat/*.cpp)
+  foreach(file save/save_text save/reachable platform/options platform/file_store start/start)
+    list(APPEND cold_sources ${PROJECT_SOURCE_DIR}/src/${file}.cpp)
+  endforeach()
+  set_source_files_properties(${cold_sources} PROPERTIES COMPILE_OPTIONS -Os)
 endif()
