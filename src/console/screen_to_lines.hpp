@@ -75,6 +75,13 @@ class ScreenToLinesFor final : public ScreenListener {
     return row == row_ && col == col_ && (line_open_ || col == 1);
   }
   void end_line(LineSink::Break kind = LineSink::Break::line);
+  // Where the output stands once a whole line was written at this row: at the next one's start.
+  void past_line(int row) {
+    started_ = true;
+    line_open_ = false;
+    row_ = row + 1;
+    col_ = 1;
+  }
   void spaces(int count, std::uint8_t colour);
   // What the model shows of the line being typed, from where its first key went to the cursor
   // (with echo on), and the line end after it.
@@ -228,19 +235,13 @@ void ScreenToLinesFor<Sink>::on_line(int row, int col, std::uint8_t colour, std:
     // A whole typed line at once, where its first key would go: as on_text and on_line_end
     // would leave it, the typed line being all of the text.
     reading_ = false;
-    line_open_ = false;
-    started_ = true;
-    row_ = row + 1;
-    col_ = 1;
+    past_line(row);
     typed_colour_ = colour;
     if (echo_) sink_.on_line(colour, text, LineSink::Run::typed);
     return;
   }
   if (!follows(row, col)) return moved_line(row, col, colour, text);
-  started_ = true;
-  line_open_ = false;
-  row_ = row + 1;
-  col_ = 1;
+  past_line(row);
   sink_.on_line(colour, text, LineSink::Run::shown);
 }
 
@@ -249,10 +250,7 @@ void ScreenToLinesFor<Sink>::moved_line(int row, int col, std::uint8_t colour,
                                         std::string_view text) {
   // As on_text, then on_line_end, which finds the output where the run left it.
   go_to(row, col, colour);
-  started_ = true;
-  line_open_ = false;
-  row_ = row + 1;
-  col_ = 1;
+  past_line(row);
   sink_.on_line(colour, text, LineSink::Run::shown);
 }
 
