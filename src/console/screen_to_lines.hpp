@@ -75,6 +75,13 @@ class ScreenToLinesFor final : public ScreenListener {
     return row == row_ && col == col_ && (line_open_ || col == 1);
   }
   void end_line(LineSink::Break kind = LineSink::Break::line);
+  // A run written where the output stands.
+  void run_here(std::uint8_t colour, std::string_view text) {
+    started_ = true;
+    line_open_ = true;
+    col_ += static_cast<int>(text.size());
+    sink_.on_run(colour, text, LineSink::Run::shown);
+  }
   // Where the output stands once a whole line was written at this row: at the next one's start.
   void past_line(int row) {
     started_ = true;
@@ -173,20 +180,14 @@ void ScreenToLinesFor<Sink>::on_text(int row, int col, std::uint8_t colour, std:
   if (reading_) return typed_text(row, col, colour, text);
   // Most runs go on where the last one ended.
   if (!follows(row, col)) return moved_text(row, col, colour, text);
-  started_ = true;
-  line_open_ = true;
-  col_ += static_cast<int>(text.size());
-  sink_.on_run(colour, text, LineSink::Run::shown);
+  run_here(colour, text);
 }
 
 template <typename Sink>
 void ScreenToLinesFor<Sink>::moved_text(int row, int col, std::uint8_t colour,
                                         std::string_view text) {
   go_to(row, col, colour);
-  started_ = true;
-  line_open_ = true;
-  col_ += static_cast<int>(text.size());
-  sink_.on_run(colour, text, LineSink::Run::shown);
+  run_here(colour, text);
 }
 
 template <typename Sink>
