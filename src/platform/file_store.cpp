@@ -19,26 +19,28 @@ std::string failure_text(int error) {
   return std::strerror(error);  // NOLINT(concurrency-mt-unsafe): the game has one thread
 }
 
-// Creates each missing folder of the path with mode 0700; folders that exist keep their mode.
-StoreFailure make_folders(const std::string& folder) {
-  for (std::size_t end = 1; end <= folder.size(); ++end) {
-    if (end != folder.size() && folder[end] != '/') continue;
-    const std::string part = folder.substr(0, end);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return failure_text(errno);
+// Creates each missing folder of the path with mode 0700 (folders that exist keep their mode) and
+// gives what stat says of it.
+StoreFailure make_folders(const std::string& folder, struct stat& info) {
+  // Almost always there already: one look, not a mkdir for every folder above it.
+  if (::stat(folder.c_str(), &info) != 0) {
+    if (errno != ENOENT) return failure_text(errno);
+    for (std::size_t end = 1; end <= folder.size(); ++end) {
+      if (end != folder.size() && folder[end] != '/') continue;
+      const std::string part = folder.substr(0, end);
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return failure_text(errno);
+    }
+    if (::stat(folder.c_str(), &info) != 0) return failure_text(errno);
   }
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return failure_text(errno);
   if (!S_ISDIR(info.st_mode)) return failure_text(ENOTDIR);
   return std::nullopt;
 }
 
 // A folder another user owns or may write to lets that user forge a save or hold the lock: the
 // game then neither reads nor writes there. Its mode is the player's to change, not the game's.
-StoreFailure check_owner(const std::string& folder) {
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) return failure_text(errno);
-  if (info.st_uid != ::geteuid()) return "its folder belongs to another user";
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "other users can write to its folder";
+StoreFailure check_owner(const struct stat& folder) {
+  if (folder.st_uid != ::geteuid()) return "its folder belongs to another user";
+  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "other users can write to its folder";
   return std::nullopt;
 }
 
@@ -117,8 +119,9 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
     reason = reason_;
     return Claim::unavailable;
   }
-  StoreFailure failure = make_folders(folder_);
-  if (!failure) failure = check_owner(folder_);
+  struct stat folder {};
+  StoreFailure failure = make_folders(folder_, folder);
+  if (!failure) failure = check_owner(folder);
   if (failure) {
     reason = *failure;
     return Claim::unavailable;
