@@ -9,10 +9,16 @@
 namespace mudfangs {
 namespace {
 
-// The palette's order (black, blue, green, cyan, red, ...) against ANSI's foreground codes.
-constexpr std::array<std::string_view, 16> colour_sequence{
-    "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[37m",
-    "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m", "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m"};
+// Each colour's sequence, "\x1b[3Nm" or "\x1b[9Nm", made from its ANSI colour.
+constexpr std::size_t colour_sequence_size = 5;
+constexpr auto colour_sequences = [] {
+  std::array<std::array<char, colour_sequence_size>, ansi_colour_of.size()> all{};
+  for (std::size_t colour = 0; colour < all.size(); ++colour) {
+    const int ansi = ansi_colour_of[colour];
+    all[colour] = {'\x1b', '[', ansi < 8 ? '3' : '9', static_cast<char>('0' + ansi % 8), 'm'};
+  }
+  return all;
+}();
 
 // Runs and sequences up to this long are copied by copy_short.
 constexpr std::size_t short_bytes = 96;
@@ -146,7 +152,7 @@ void AnsiEncoder::move_to(int row, int col) {
 
 void AnsiEncoder::use_colour(std::uint8_t colour) {
   if (!colours_ || colour == term_colour_) return;
-  append(colour_sequence[colour & 15]);
+  append({colour_sequences[colour & 15].data(), colour_sequence_size});
   term_colour_ = colour;
 }
 

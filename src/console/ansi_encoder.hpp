@@ -15,6 +15,12 @@ class ByteSink {
   virtual void send(std::string_view bytes) = 0;
 };
 
+// The ANSI colour each of the game's 16 colours is sent as, 0 to 7 by codes 30 to 37 and the
+// bright 8 to 15 by 90 to 97: the game numbers its colours in the PC's order (black, blue, green,
+// cyan, red, ...), ANSI puts red before blue. The web page takes its palette's order from here.
+inline constexpr std::array<std::uint8_t, 16> ansi_colour_of{0, 4,  2,  6,  1, 5,  3,  7,
+                                                             8, 12, 10, 14, 9, 13, 11, 15};
+
 // Mirrors the screen model on an ANSI terminal: cursor moves, colour changes (only when the colour
 // changes) and text, gathered in one buffer that goes to the sink when flushed. Without colours
 // it sends no colour or background sequence at all, and the terminal's own colours show.
