@@ -228,7 +228,10 @@ int run(const Options& options) {
   for (int set = 0; set < options.start_sets; ++set) {
     std::vector<std::vector<double>> this_set(all.size());
     for (int run = 0; run < options.start_runs; ++run) {
-      for (std::size_t i = 0; i < all.size(); ++i) {
+      // Each round starts with the next program, so that none always comes first or after the
+      // same one.
+      for (std::size_t k = 0; k < all.size(); ++k) {
+        const std::size_t i = (k + static_cast<std::size_t>(run)) % all.size();
         this_set[i].push_back(start_up(all[i], figures[i].start_saves));
       }
     }

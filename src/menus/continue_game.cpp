@@ -56,6 +56,7 @@ Scene offer_to_continue(Game& game, const GameState& saved) {
 Scene start_of_play(Game& game) {
   if (!game.saved_game) return title_menu;
   const SavedGame::Found found = game.saved_game->start();
+  game.console.set_wait_work(game.saved_game);  // from the first wait: a claim may be made there
   switch (found.kind) {
     case SavedGame::Found::Kind::game:
       return offer_to_continue(game, found.state);

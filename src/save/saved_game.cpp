@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -38,25 +39,18 @@ bool same_state(const GameState& a, const GameState& b) {
   return (halves[0] | halves[1]) == 0 || same_fields(a, b);
 }
 
+// Told by a copy that finds another claimed the saved game first.
+constexpr std::string_view in_use_notice =
+    "Another game is using the saved game: this one is not saved.";
+
 }  // namespace
 
 SavedGame::Found SavedGame::start() {
-  std::string reason;
-  switch (store_.claim(reason)) {
-    case SaveStore::Claim::ours:
-      ours_ = true;
-      break;
-    case SaveStore::Claim::readable:
-      // The game found may still be continued; nothing is written, not even a bad save moved.
-      tell(cannot_save, "Progress cannot be saved: " + reason + ".");
-      break;
-    case SaveStore::Claim::in_use:
-      tell(cannot_save, "Another game is using the saved game: this one is not saved.");
-      return {};
-    case SaveStore::Claim::unavailable:
-      tell(cannot_save, "Progress cannot be saved: " + reason + ".");
-      return {};
+  if (store_.nothing_to_claim()) {
+    claim_at_first_wait_ = true;
+    return {};
   }
+  if (!claim()) return {};
   SaveStore::Loaded loaded = store_.load();
   if (loaded.kind == SaveStore::Loaded::Kind::none) return {};
   Found found;
@@ -79,13 +73,42 @@ SavedGame::Found SavedGame::start() {
   return found;
 }
 
+bool SavedGame::claim() {
+  std::string reason;
+  switch (store_.claim(reason)) {
+    case SaveStore::Claim::ours:
+      ours_ = true;
+      return true;
+    case SaveStore::Claim::readable:
+      // The game found may still be continued; nothing is written, not even a bad save moved.
+      tell(cannot_save, "Progress cannot be saved: " + reason + ".");
+      return true;
+    case SaveStore::Claim::in_use:
+      tell(cannot_save, std::string(in_use_notice));
+      return false;
+    case SaveStore::Claim::unavailable:
+      tell(cannot_save, "Progress cannot be saved: " + reason + ".");
+      return false;
+  }
+  return false;
+}
+
 void SavedGame::room_entered(const GameState& state) {
-  if (!ours_) return;
+  if (!ours_ && !claim_at_first_wait_) return;
   due_ = !(last_ && same_state(*last_, state));
   if (due_) entered_ = state;
 }
 
 void SavedGame::run() {
+  if (claim_at_first_wait_) {
+    claim_at_first_wait_ = false;
+    // A save there now is another copy's, claimed and ended since this one started.
+    if (claim() && ours_ && store_.load().kind != SaveStore::Loaded::Kind::none) {
+      ours_ = false;
+      tell(cannot_save, std::string(in_use_notice));
+    }
+    if (!due_) return;
+  }
   due_ = false;
   if (!still_ours()) return;
   write_save(entered_, text_);

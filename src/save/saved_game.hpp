@@ -24,12 +24,13 @@ class SavedGame final : public WaitWork {
 
   explicit SavedGame(SaveStore& store) : store_(store) {}
 
-  // Claims the store and reads it; a bad save is moved aside as the bad copy.
+  // Claims the store and reads it; a bad save is moved aside as the bad copy. Where the store has
+  // nothing yet to claim, the claim is made at the first wait, once the first screen is out.
   Found start();
   // A room was entered in this state: it is saved at the next wait unless it is what was saved
   // last.
   void room_entered(const GameState& state);
-  bool due() const override { return due_; }
+  bool due() const override { return due_ || claim_at_first_wait_; }
   void run() override;  // the save of the last room entered
   // The game found at start goes on: it is what the store holds.
   void resume(const GameState& state);
@@ -43,11 +44,14 @@ class SavedGame final : public WaitWork {
  private:
   enum Notice { cannot_save, cannot_remove, no_longer_saved, notice_kinds };
   void tell(Notice kind, std::string line);
+  // False, and told, where nothing may be read from the store.
+  bool claim();
   // False, and told, once the claim is lost: from then on nothing is written or removed.
   bool still_ours();
 
   SaveStore& store_;
   bool ours_ = false;
+  bool claim_at_first_wait_ = false;
   bool on_disk_ = false;
   bool due_ = false;
   GameState entered_;              // the state to save once due

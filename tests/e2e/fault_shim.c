@@ -17,8 +17,8 @@
    MUDFANGS_FAULT=write-zero-file every write to a file other than the standard streams, takes
    nothing and returns 0. With MUDFANGS_TRACE=FILE, whatever the fault, one letter is appended to
    FILE for each call that reads keys (r: a read of standard input that got bytes), shows them (w:
-   a write to standard output) or saves (s: a write to any other file, an fsync, a rename), in the
-   order they were made. The game itself reads no such variable; only this shim does. */
+   a write to standard output), saves (s: a write to any other file, an fsync, a rename) or makes
+   a file (c: an open that may create it), in the order they were made. The game itself reads no such variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <errno.h>
@@ -105,6 +105,7 @@ int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = (flags & O_CREAT) ? (mode_t)va_arg(arguments, int) : 0;
   va_end(arguments);
+  if (flags & O_CREAT) trace('c');
   if (refused(flags)) {
     errno = EROFS;
     return -1;

@@ -448,6 +448,9 @@ TEST(EachAnswer, IsOnTheScreenBeforeItsSaveBegins) {
       ASSERT_NE(shown, std::string::npos) << events;
       EXPECT_EQ(events[shown], 'w') << "a save before the screen at " << shown << " in " << events;
     }
+    // A first start: its lock is made once the title is out.
+    ASSERT_NE(events.find('c'), std::string::npos) << events;
+    EXPECT_LT(events.find('w'), events.find('c')) << events;
     for (const char event : events) saves += event == 's' ? 1 : 0;
     EXPECT_GE(saves, 5 * 3U) << events;  // the cell thrice and two rooms, at least three calls each
   }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,61 @@ TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   EXPECT_EQ(stage.find_row("Another game is using the saved game: this one is not saved."), 0);
   EXPECT_EQ(counted.saves, 0);
   EXPECT_EQ(read_file(first.file(save_file_name)), before);
+}
+
+// A player's first start makes no folder and no lock before its first screen is out: the claim
+// is made at the first wait, and holds from there.
+TEST(AFirstStart, ClaimsAtTheFirstWaitOnceTheTitleIsOut) {
+  Saving s;
+  s.stage.run(title_menu);  // drawn, with no key to answer it
+  EXPECT_FALSE(std::filesystem::exists(s.folder));
+  ASSERT_EQ(s.saved.start().kind, SavedGame::Found::Kind::nothing);
+  EXPECT_FALSE(std::filesystem::exists(s.folder));
+  ASSERT_TRUE(s.saved.due());
+  s.saved.run();  // the wait
+  EXPECT_TRUE(s.exists(lock_file_name));
+  FileStore other(s.folder);
+  std::string reason;
+  EXPECT_EQ(other.claim(reason), SaveStore::Claim::in_use);
+  s.save_now(in_room(3));
+  EXPECT_EQ(s.counted.saves, 1);
+  EXPECT_FALSE(s.saved.has_notice());
+}
+
+// Two first starts at once: the copy that claims first keeps the saved game, whether it still
+// plays or has saved and ended since; the other is told at its next room prompt and never
+// writes.
+TEST(TwoFirstStarts, LeaveTheSavedGameToTheCopyThatClaimedFirst) {
+  for (const bool first_ended : {false, true}) {
+    SCOPED_TRACE(first_ended ? "the first saved and ended" : "the first still plays");
+    test::TempFolder home;
+    const std::string folder = home / "mudfangs";
+    auto first_store = std::make_unique<FileStore>(folder);
+    auto first = std::make_unique<SavedGame>(*first_store);
+    FileStore second_store(folder);
+    test::CountingStore counted(second_store);
+    SavedGame second(counted);
+    ASSERT_EQ(first->start().kind, SavedGame::Found::Kind::nothing);
+    ASSERT_EQ(second.start().kind, SavedGame::Found::Kind::nothing);
+
+    first->room_entered(in_room(3));
+    first->run();
+    const std::string saved = read_file(first_store->path(save_file_name));
+    if (first_ended) {
+      first.reset();
+      first_store.reset();
+    }
+    second.room_entered(in_room(5));
+    ASSERT_TRUE(second.due());
+    second.run();
+    EXPECT_EQ(second.take_notice(),
+              "Another game is using the saved game: this one is not saved.");
+    second.room_entered(in_room(2));
+    if (second.due()) second.run();
+    second.forget();
+    EXPECT_EQ(counted.saves, 0);
+    EXPECT_EQ(read_file(second_store.path(save_file_name)), saved);
+  }
 }
 
 TEST(NoFolder, MeansNoSavingAndOneLineSayingWhy) {
