@@ -221,12 +221,14 @@ int run(const Options& options) {
   figures.reserve(all.size());
   for (const Peer& peer : all) figures.push_back(measure(peer, options));
   // Start-up in turns, one run of each program after the other, so that the machine's load
-  // weighs on all of them alike; in sets of rounds, each set's medians held to the aim on their
-  // own. The table shows the medians of all rounds.
+  // weighs on all of them alike; in sets of rounds, each set held to the aim on its own by the
+  // median of its rounds' ratios, each round's programs run next to each other. The table shows
+  // the medians of all rounds.
   std::vector<std::vector<double>> starts(all.size());
-  std::vector<std::vector<double>> set_medians(all.size());
-  for (int set = 0; set < options.start_sets; ++set) {
-    std::vector<std::vector<double>> this_set(all.size());
+  // [set][program][round]
+  std::vector<std::vector<std::vector<double>>> rounds(options.start_sets);
+  for (auto& this_set : rounds) {
+    this_set.resize(all.size());
     for (int run = 0; run < options.start_runs; ++run) {
       // Each round starts with the next program, so that none always comes first or after the
       // same one.
@@ -237,8 +239,6 @@ int run(const Options& options) {
     }
     for (std::size_t i = 0; i < all.size(); ++i) {
       starts[i].insert(starts[i].end(), this_set[i].begin(), this_set[i].end());
-      std::sort(this_set[i].begin(), this_set[i].end());
-      set_medians[i].push_back(this_set[i][this_set[i].size() / 2]);
     }
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -285,13 +285,18 @@ int run(const Options& options) {
   const auto trivial_index = static_cast<std::size_t>(&trivial - figures.data());
   std::string ratios;
   bool every_set = true;
-  for (std::size_t set = 0; set < set_medians[0].size(); ++set) {
-    const double ratio = set_medians[0][set] / set_medians[trivial_index][set];
+  for (std::size_t set = 0; set < rounds.size(); ++set) {
+    std::vector<double> each;
+    for (std::size_t run = 0; run < rounds[set][0].size(); ++run) {
+      each.push_back(rounds[set][0][run] / rounds[set][trivial_index][run]);
+    }
+    std::sort(each.begin(), each.end());
+    const double ratio = each[each.size() / 2];
     ratios += (set == 0 ? "" : ", ") + shown(ratio);
     every_set = every_set && ratio <= start_up_aim;
   }
-  report_aim("start-up / trivial dynamically linked C program, each set of " +
-                 std::to_string(options.start_runs) + " rounds, saving on (" +
+  report_aim("start-up / trivial dynamically linked C program, median ratio of each set of " +
+                 std::to_string(options.start_runs) + " paired rounds, saving on (" +
                  std::to_string(figures[0].start_saves) + " saves counted)",
              ratios, "<= " + shown(start_up_aim, 1) + " in every set", every_set);
   if (trivial_static != nullptr && trivial_static->session_rss > 0) {

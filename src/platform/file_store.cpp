@@ -179,13 +179,12 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
   return Claim::ours;
 }
 
-// Neither a lock nor a saved game, or no folder at all: a player's first start, whose claim would
-// make a file (and folders) before the first screen. Where a game was played before, one look.
-bool FileStore::nothing_to_claim() {
+// One look in place of the claim's eight calls (and, at a first start, the lock and the folders
+// made) before the first screen.
+bool FileStore::nothing_saved() {
   if (folder_.empty()) return false;
   struct stat info {};
-  return ::lstat(path(lock_file_name).c_str(), &info) != 0 && errno == ENOENT &&
-         ::lstat(path(save_file_name).c_str(), &info) != 0 && errno == ENOENT;
+  return ::lstat(path(save_file_name).c_str(), &info) != 0 && errno == ENOENT;
 }
 
 // A lock removed or replaced (by hand, or with the whole folder) lets another copy claim the

@@ -46,7 +46,7 @@ constexpr std::string_view in_use_notice =
 }  // namespace
 
 SavedGame::Found SavedGame::start() {
-  if (store_.nothing_to_claim()) {
+  if (store_.nothing_saved()) {
     claim_at_first_wait_ = true;
     return {};
   }

@@ -24,8 +24,8 @@ class SavedGame final : public WaitWork {
 
   explicit SavedGame(SaveStore& store) : store_(store) {}
 
-  // Claims the store and reads it; a bad save is moved aside as the bad copy. Where the store has
-  // nothing yet to claim, the claim is made at the first wait, once the first screen is out.
+  // Claims the store and reads it; a bad save is moved aside as the bad copy. Where the store
+  // holds no saved game, the claim is made at the first wait, once the first screen is out.
   Found start();
   // A room was entered in this state: it is saved at the next wait unless it is what was saved
   // last.

@@ -35,10 +35,9 @@ class SaveStore {
   // Makes the saved game this copy's alone until it ends. Every other call is made only after
   // `ours`, or load alone after `readable`; `reason` says why otherwise.
   virtual Claim claim(std::string& reason) = 0;
-  // True when there is nothing yet to claim: no saved game, and nothing another copy's claim
-  // would hold. The claim may then wait until the first screen is out; a copy that claimed
-  // meanwhile is found then.
-  virtual bool nothing_to_claim() { return false; }
+  // True when there is surely no saved game to offer: the first screen is then the title
+  // whatever the claim gives, and the claim may wait until that screen is out.
+  virtual bool nothing_saved() { return false; }
   virtual Loaded load() = 0;
   // Replaces the saved game all at once: a reader finds the old text or the new, never a part.
   virtual Saved save(std::string_view text) = 0;
@@ -56,7 +55,7 @@ class StoreOnStore : public SaveStore {
  public:
   explicit StoreOnStore(SaveStore& inner) : inner_(inner) {}
   Claim claim(std::string& reason) override { return inner_.claim(reason); }
-  bool nothing_to_claim() override { return inner_.nothing_to_claim(); }
+  bool nothing_saved() override { return inner_.nothing_saved(); }
   Loaded load() override { return inner_.load(); }
   Saved save(std::string_view text) override { return inner_.save(text); }
   StoreFailure remove() override { return inner_.remove(); }

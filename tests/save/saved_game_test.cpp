@@ -508,29 +508,38 @@ TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   EXPECT_EQ(read_file(first.file(save_file_name)), before);
 }
 
-// A player's first start makes no folder and no lock before its first screen is out: the claim
-// is made at the first wait, and holds from there.
-TEST(AFirstStart, ClaimsAtTheFirstWaitOnceTheTitleIsOut) {
-  Saving s;
-  s.stage.run(title_menu);  // drawn, with no key to answer it
-  EXPECT_FALSE(std::filesystem::exists(s.folder));
-  ASSERT_EQ(s.saved.start().kind, SavedGame::Found::Kind::nothing);
-  EXPECT_FALSE(std::filesystem::exists(s.folder));
-  ASSERT_TRUE(s.saved.due());
-  s.saved.run();  // the wait
-  EXPECT_TRUE(s.exists(lock_file_name));
-  FileStore other(s.folder);
-  std::string reason;
-  EXPECT_EQ(other.claim(reason), SaveStore::Claim::in_use);
-  s.save_now(in_room(3));
-  EXPECT_EQ(s.counted.saves, 1);
-  EXPECT_FALSE(s.saved.has_notice());
+// With no saved game to offer, the claim is made at the first wait, once the title is out: a
+// player's first start makes no folder and no lock before that, and a later start holds no lock
+// before that.
+TEST(NothingSaved, IsClaimedAtTheFirstWaitOnceTheTitleIsOut) {
+  for (const bool played_before : {false, true}) {
+    SCOPED_TRACE(played_before ? "a game played before" : "a first start");
+    Saving s;
+    if (played_before) {
+      FileStore earlier(s.folder);
+      std::string reason;
+      ASSERT_EQ(earlier.claim(reason), SaveStore::Claim::ours);
+    }
+    ASSERT_EQ(s.saved.start().kind, SavedGame::Found::Kind::nothing);
+    s.stage.run(title_menu);  // drawn, with no key to answer it
+    EXPECT_EQ(std::filesystem::exists(s.folder), played_before);
+    std::string reason;
+    if (played_before) {
+      EXPECT_EQ(FileStore(s.folder).claim(reason), SaveStore::Claim::ours);
+    }
+    ASSERT_TRUE(s.saved.due());
+    s.saved.run();  // the wait
+    EXPECT_EQ(FileStore(s.folder).claim(reason), SaveStore::Claim::in_use);
+    s.save_now(in_room(3));
+    EXPECT_EQ(s.counted.saves, 1);
+    EXPECT_FALSE(s.saved.has_notice());
+  }
 }
 
-// Two first starts at once: the copy that claims first keeps the saved game, whether it still
-// plays or has saved and ended since; the other is told at its next room prompt and never
-// writes.
-TEST(TwoFirstStarts, LeaveTheSavedGameToTheCopyThatClaimedFirst) {
+// Two starts at once with nothing saved: the copy that claims first keeps the saved game,
+// whether it still plays or has saved and ended since; the other is told at its next room prompt
+// and never writes.
+TEST(TwoStartsWithNothingSaved, LeaveTheSavedGameToTheCopyThatClaimedFirst) {
   for (const bool first_ended : {false, true}) {
     SCOPED_TRACE(first_ended ? "the first saved and ended" : "the first still plays");
     test::TempFolder home;
