@@ -103,6 +103,7 @@ FileStore::FileStore(std::string folder, std::string reason)
     : folder_(std::move(folder)), reason_(std::move(reason)) {}
 
 FileStore::~FileStore() {
+  drop_next();
   if (lock_fd_ >= 0) ::close(lock_fd_);
   if (folder_fd_ >= 0) ::close(folder_fd_);
 }
@@ -225,11 +226,14 @@ SaveStore::Loaded FileStore::load() {
 
 SaveStore::Saved FileStore::save(std::string_view text) {
   const std::string temporary = path(new_file_name);
-  // Only a copy holding the lock writes here, so a file left under this name is from a copy
-  // that died while saving.
-  ::unlink(temporary.c_str());
-  const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (fd < 0) return {false, failure_text(errno)};
+  int fd = take_next(temporary);
+  if (fd < 0) {
+    // Only a copy holding the lock writes here, so a file left under this name is from a copy
+    // that died while saving.
+    ::unlink(temporary.c_str());
+    fd = open_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) return {false, failure_text(errno)};
+  }
   StoreFailure failure;
   struct stat info {};
   if (::fstat(fd, &info) != 0) failure = failure_text(errno);
@@ -245,10 +249,41 @@ SaveStore::Saved FileStore::save(std::string_view text) {
   }
   // Renamed, the new save is what the next start finds, whether or not the folder syncs.
   save_id_ = id_of(info);
-  return {true, sync_folder()};
+  StoreFailure synced = sync_folder();
+  if (!synced) prepare_next(temporary);
+  return {true, synced};
+}
+
+// The file made for this save, where its name still holds it; else -1.
+int FileStore::take_next(const std::string& temporary) {
+  const int fd = std::exchange(next_fd_, -1);
+  if (fd < 0 || !still_there(temporary, next_id_, Links::not_followed)) return fd;
+  ::close(fd);
+  return -1;
+}
+
+void FileStore::prepare_next(const std::string& temporary) {
+  const int fd = open_file(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  struct stat info {};
+  if (fd < 0) return;
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    return;
+  }
+  next_fd_ = fd;
+  next_id_ = id_of(info);
+}
+
+// Closes the next save's file and removes it where its name still holds it.
+void FileStore::drop_next() {
+  if (next_fd_ < 0) return;
+  const std::string temporary = path(new_file_name);
+  if (!still_there(temporary, next_id_, Links::not_followed)) ::unlink(temporary.c_str());
+  ::close(std::exchange(next_fd_, -1));
 }
 
 StoreFailure FileStore::remove() {
+  drop_next();
   const std::string save = path(save_file_name);
   struct stat info {};
   if (::lstat(save.c_str(), &info) != 0) {

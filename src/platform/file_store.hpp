@@ -31,7 +31,8 @@ std::string state_folder(const char* xdg_state_home, const char* home, std::stri
 //
 // A save is whole on disk when `save` returns: written to saved-game.new, synced, renamed over
 // saved-game and the folder synced, so a full disk or a folder that refuses it is told at the
-// prompt it was made for.
+// prompt it was made for. Between two saves saved-game.new waits, empty, for the next one; the
+// end of a game and of the store remove it.
 class FileStore final : public SaveStore {
  public:
   // An empty folder is one that could not be found; `reason` then says why.
@@ -54,6 +55,9 @@ class FileStore final : public SaveStore {
 
  private:
   StoreFailure sync_folder() const;
+  int take_next(const std::string& temporary);
+  void prepare_next(const std::string& temporary);
+  void drop_next();
 
   std::string folder_;
   std::string reason_;
@@ -62,6 +66,11 @@ class FileStore final : public SaveStore {
   FileId lock_id_;
   FileId folder_id_;
   std::optional<FileId> save_id_;  // the save this copy read or wrote last
+  // The next save's file, made empty once the last save was whole, so that making a file never
+  // follows a screen at once (the kernel's work would hold back the screen's way to the
+  // terminal): open, or -1.
+  int next_fd_ = -1;
+  FileId next_id_;
 };
 
 inline constexpr std::string_view save_file_name = "saved-game";

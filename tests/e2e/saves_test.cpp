@@ -229,6 +229,8 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   SaveFolder folder;
   ASSERT_NO_FATAL_FAILURE(leave_a_game_in_the_big_room(folder));
   const std::string saved = folder.bytes("saved-game");
+  // The empty file the killed game had made for its next save, which a read-only disk keeps.
+  const bool next_left = folder.has("saved-game.new");
 
   PtySession game(folder.launch(GetParam().fault));
   ASSERT_TRUE(game.wait_for_text(in_the_big_room)) << game.screen().dump();
@@ -242,7 +244,11 @@ TEST_P(ADiskThatFails, LetsPlayGoOnSaysSoOnceAndKeepsTheOldSave) {
   game.type("a\r\r");  // the stats and back: the room's save fails again, and is not told again
   ASSERT_TRUE(wait_for_model(game, model_after(to_the_big_room + "w\rs\ra\r\r").screen));
   EXPECT_EQ(folder.bytes("saved-game"), saved);
-  EXPECT_FALSE(folder.has("saved-game.new"));  // a half-written one is not left behind
+  // A half-written one is not left behind.
+  if (folder.has("saved-game.new")) {
+    EXPECT_TRUE(next_left && GetParam().fault == std::string("read-only"));
+    EXPECT_EQ(folder.bytes("saved-game.new"), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FullReadOnlyOrFailingToSync, ADiskThatFails,

@@ -256,21 +256,51 @@ TEST(Saving, LeavesTheModeOfAnExistingFolderAndGetsPastATemporaryFileLeftByACras
   EXPECT_EQ(info.st_mode & 0777, 0750U);
 }
 
+// The next save's file waits empty between two saves; one removed or replaced meanwhile is
+// made again, never renamed into place.
 TEST(TheFileStore, HasEachSaveWholeOnDiskWhenItReturnsAndNothingAfterARemove) {
-  test::TempFolder home;
-  FileStore store(home / "mudfangs");
-  std::string reason;
-  ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
-  for (const int room : {3, 2, 5}) {
-    const std::string text = test::saved_text(in_room(room));
-    const SaveStore::Saved saved = store.save(text);
-    EXPECT_TRUE(saved.replaced);
-    EXPECT_FALSE(saved.failure);
-    EXPECT_EQ(read_file(store.path(save_file_name)), text);
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> meanwhile{
+      {"left alone", [](const std::string&) {}},
+      {"removed", [](const std::string& path) { std::filesystem::remove(path); }},
+      {"replaced",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         write_file(path, "junk");
+       }},
+  };
+  for (const auto& [name, change] : meanwhile) {
+    SCOPED_TRACE(name);
+    test::TempFolder home;
+    FileStore store(home / "mudfangs");
+    std::string reason;
+    ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+    for (const int room : {3, 2, 5}) {
+      if (room != 3) change(store.path(new_file_name));
+      const std::string text = test::saved_text(in_room(room));
+      const SaveStore::Saved saved = store.save(text);
+      EXPECT_TRUE(saved.replaced);
+      EXPECT_FALSE(saved.failure);
+      EXPECT_EQ(read_file(store.path(save_file_name)), text);
+      EXPECT_EQ(read_file(store.path(new_file_name)), "");
+    }
+    EXPECT_FALSE(store.remove());
+    EXPECT_FALSE(std::filesystem::exists(store.path(save_file_name)));
     EXPECT_FALSE(std::filesystem::exists(store.path(new_file_name)));
   }
-  EXPECT_FALSE(store.remove());
-  EXPECT_FALSE(std::filesystem::exists(store.path(save_file_name)));
+}
+
+TEST(TheFileStore, LeavesNoNextSaveFileBehindAtItsEnd) {
+  test::TempFolder home;
+  std::string next;
+  {
+    FileStore store(home / "mudfangs");
+    std::string reason;
+    ASSERT_EQ(store.claim(reason), SaveStore::Claim::ours);
+    ASSERT_FALSE(store.save(test::saved_text(in_room(3))).failure);
+    next = store.path(new_file_name);
+    ASSERT_TRUE(std::filesystem::exists(next));
+  }
+  EXPECT_FALSE(std::filesystem::exists(next));
 }
 
 TEST(TheFileStore, ReturnsAFailedRenameAndLeavesNoTemporaryFile) {
