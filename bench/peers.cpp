@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -70,8 +71,8 @@ std::size_t lines_in(const std::string& text) {
 }
 
 // Seconds to the first screen; the saves made until then are added to `saves`.
-double start_up(const Peer& peer, long& saves) {
-  ProbedPty pty(peer.command);
+double start_up(const Peer& peer, long& saves, bool played_before) {
+  ProbedPty pty(peer.command, played_before);
   if (!peer.typed_ahead.empty()) pty.type(peer.typed_ahead);
   if (!pty.wait_for(peer.ready, true)) throw std::runtime_error(peer.name + " never got ready");
   const double seconds = seconds_now() - pty.started();
@@ -115,9 +116,18 @@ Figures measure(const Peer& peer, const Options& options) {
   Figures figures;
   if (!peer.answers.empty()) {
     const Usage usage = session(peer, options.answers);
-    figures.session_rss = usage.peak_rss_kib;
     figures.session_saves = usage.saves;
-    const double with = least_cpu(options.repeats, [&] { return session(peer, options.answers); });
+    // The median of every session's peak: a position-independent program lands at a new address
+    // each time, and how much of its file the kernel maps around each page it touches moves with
+    // it.
+    std::vector<long> peaks{usage.peak_rss_kib};
+    const double with = least_cpu(options.repeats, [&] {
+      Usage again = session(peer, options.answers);
+      peaks.push_back(again.peak_rss_kib);
+      return again;
+    });
+    std::sort(peaks.begin(), peaks.end());
+    figures.session_rss = peaks[peaks.size() / 2];
     const double without = least_cpu(options.repeats, [&] { return session(peer, 0); });
     figures.per_answer = (with - without) / static_cast<double>(options.answers);
   } else {
@@ -222,28 +232,33 @@ int run(const Options& options) {
   for (const Peer& peer : all) figures.push_back(measure(peer, options));
   // Start-up in turns, one run of each program after the other, so that the machine's load
   // weighs on all of them alike; in sets of rounds, each set held to the aim on its own by the
-  // median of its rounds' ratios, each round's programs run next to each other. The table shows
-  // the medians of all rounds.
-  std::vector<std::vector<double>> starts(all.size());
-  // [set][program][round]
-  std::vector<std::vector<std::vector<double>>> rounds(options.start_sets);
-  for (auto& this_set : rounds) {
-    this_set.resize(all.size());
-    for (int run = 0; run < options.start_runs; ++run) {
-      // Each round starts with the next program, so that none always comes first or after the
-      // same one.
-      for (std::size_t k = 0; k < all.size(); ++k) {
-        const std::size_t i = (k + static_cast<std::size_t>(run)) % all.size();
-        this_set[i].push_back(start_up(all[i], figures[i].start_saves));
+  // median of its rounds' ratios, each round's programs run next to each other. A player's first
+  // start (nothing in the state folder) and every later one (the lock an earlier game left there)
+  // each have their sets. The table shows the medians of all first starts.
+  // [kind][set][program][round]
+  std::array<std::vector<std::vector<std::vector<double>>>, 2> rounds;
+  for (const bool played_before : {false, true}) {
+    auto& sets = rounds[played_before ? 1 : 0];
+    sets.resize(static_cast<std::size_t>(options.start_sets));
+    for (auto& this_set : sets) {
+      this_set.resize(all.size());
+      for (int run = 0; run < options.start_runs; ++run) {
+        // Each round starts with the next program, so that none always comes first or after the
+        // same one.
+        for (std::size_t k = 0; k < all.size(); ++k) {
+          const std::size_t i = (k + static_cast<std::size_t>(run)) % all.size();
+          this_set[i].push_back(start_up(all[i], figures[i].start_saves, played_before));
+        }
       }
-    }
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      starts[i].insert(starts[i].end(), this_set[i].begin(), this_set[i].end());
     }
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
-    std::sort(starts[i].begin(), starts[i].end());
-    figures[i].start = starts[i][starts[i].size() / 2];
+    std::vector<double> starts;
+    for (const auto& this_set : rounds[0]) {
+      starts.insert(starts.end(), this_set[i].begin(), this_set[i].end());
+    }
+    std::sort(starts.begin(), starts.end());
+    figures[i].start = starts[starts.size() / 2];
   }
   const auto named = [&](const std::string& name) -> const Figures* {
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -283,22 +298,28 @@ int run(const Options& options) {
   std::printf("\n");
   // The game is the first program.
   const auto trivial_index = static_cast<std::size_t>(&trivial - figures.data());
-  std::string ratios;
-  bool every_set = true;
-  for (std::size_t set = 0; set < rounds.size(); ++set) {
-    std::vector<double> each;
-    for (std::size_t run = 0; run < rounds[set][0].size(); ++run) {
-      each.push_back(rounds[set][0][run] / rounds[set][trivial_index][run]);
+  for (const bool played_before : {false, true}) {
+    std::string ratios;
+    bool every_set = true;
+    for (const auto& this_set : rounds[played_before ? 1 : 0]) {
+      std::vector<double> each;
+      for (std::size_t run = 0; run < this_set[0].size(); ++run) {
+        each.push_back(this_set[0][run] / this_set[trivial_index][run]);
+      }
+      std::sort(each.begin(), each.end());
+      const double ratio = each[each.size() / 2];
+      ratios += (ratios.empty() ? "" : ", ") + shown(ratio);
+      every_set = every_set && ratio <= start_up_aim;
     }
-    std::sort(each.begin(), each.end());
-    const double ratio = each[each.size() / 2];
-    ratios += (set == 0 ? "" : ", ") + shown(ratio);
-    every_set = every_set && ratio <= start_up_aim;
+    report_aim(std::string("start-up / trivial dynamically linked C program, ") +
+                   (played_before ? "a start after a game played before"
+                                  : "a first start, saving on (" +
+                                        std::to_string(figures[0].start_saves) +
+                                        " saves counted in all starts)") +
+                   ": median ratio of each set of " + std::to_string(options.start_runs) +
+                   " paired rounds",
+               ratios, "<= " + shown(start_up_aim, 1) + " in every set", every_set);
   }
-  report_aim("start-up / trivial dynamically linked C program, median ratio of each set of " +
-                 std::to_string(options.start_runs) + " paired rounds, saving on (" +
-                 std::to_string(figures[0].start_saves) + " saves counted)",
-             ratios, "<= " + shown(start_up_aim, 1) + " in every set", every_set);
   if (trivial_static != nullptr && trivial_static->session_rss > 0) {
     const double ratio = static_cast<double>(figures[0].session_rss) /
                          static_cast<double>(trivial_static->session_rss);

@@ -58,6 +58,15 @@ long own_peak_rss_kib(pid_t pid) {
   return harness::status_number(pid, "VmHWM");
 }
 
+// The lock a game leaves in its state folder, there from its first start on; true once made.
+bool leave_lock(const std::string& home) {
+  const int fd = ::open((state_folder_in(home) + "/" + std::string(lock_file_name)).c_str(),
+                        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) fail("make the lock");
+  ::close(fd);
+  return true;
+}
+
 // True when the program sleeps, as it does while it waits for input.
 bool sleeping(pid_t pid) {
   return harness::state_of(pid) == 'S';
@@ -104,10 +113,13 @@ double seconds_now() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-ProbedPty::ProbedPty(const std::vector<std::string>& command) : ProbedPty(launch_of(command)) {}
+ProbedPty::ProbedPty(const std::vector<std::string>& command, bool played_before)
+    : ProbedPty(launch_of(command), false, played_before) {}
 
-ProbedPty::ProbedPty(const harness::Launch& launch, bool keep_output)
-    : started_(seconds_now()), keep_output_(keep_output) {
+ProbedPty::ProbedPty(const harness::Launch& launch, bool keep_output, bool played_before)
+    : played_before_(played_before && leave_lock(home_.path())),
+      started_(seconds_now()),
+      keep_output_(keep_output) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;

@@ -51,11 +51,14 @@ class SaveWatch {
 // program writes comes back; no terminal emulator reads it.
 class ProbedPty {
  public:
-  explicit ProbedPty(const std::vector<std::string>& command);
+  // `played_before`: the state folder holds the lock an earlier game left, as at every start but
+  // a player's first.
+  explicit ProbedPty(const std::vector<std::string>& command, bool played_before = false);
   // Its environment set over the fresh one (HOME and XDG_STATE_HOME too, when it names them),
   // with the launch's io shim preloaded for next_wait; everything received is kept for output()
   // when asked.
-  explicit ProbedPty(const harness::Launch& launch, bool keep_output = false);
+  explicit ProbedPty(const harness::Launch& launch, bool keep_output = false,
+                     bool played_before = false);
   ~ProbedPty();
   ProbedPty(const ProbedPty&) = delete;
   ProbedPty& operator=(const ProbedPty&) = delete;
@@ -89,6 +92,7 @@ class ProbedPty {
  private:
   test::TempFolder home_;  // made before the clock starts; the destructor ends the program first
   SaveWatch watch_{home_.path()};
+  bool played_before_;
   pid_t pid_ = -1;
   int master_ = -1;
   double started_ = 0;
