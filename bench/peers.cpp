@@ -311,14 +311,14 @@ int run(const Options& options) {
       ratios += (ratios.empty() ? "" : ", ") + shown(ratio);
       every_set = every_set && ratio <= start_up_aim;
     }
-    report_aim(std::string("start-up / trivial dynamically linked C program, ") +
-                   (played_before ? "a start after a game played before"
-                                  : "a first start, saving on (" +
-                                        std::to_string(figures[0].start_saves) +
-                                        " saves counted in all starts)") +
-                   ": median ratio of each set of " + std::to_string(options.start_runs) +
-                   " paired rounds",
-               ratios, "<= " + shown(start_up_aim, 1) + " in every set", every_set);
+    report_aim(
+        std::string("start-up / trivial dynamically linked C program, ") +
+            (played_before ? "a start after a game played before"
+                           : "a first start, saving on (" + std::to_string(figures[0].start_saves) +
+                                 " saves counted in all starts)") +
+            ": median ratio of each set of " + std::to_string(options.start_runs) +
+            " paired rounds",
+        ratios, "<= " + shown(start_up_aim, 1) + " in every set", every_set);
   }
   if (trivial_static != nullptr && trivial_static->session_rss > 0) {
     const double ratio = static_cast<double>(figures[0].session_rss) /

@@ -18,7 +18,8 @@
    nothing and returns 0. With MUDFANGS_TRACE=FILE, whatever the fault, one letter is appended to
    FILE for each call that reads keys (r: a read of standard input that got bytes), shows them (w:
    a write to standard output), saves (s: a write to any other file, an fsync, a rename) or makes
-   a file (c: an open that may create it), in the order they were made. The game itself reads no such variable; only this shim does. */
+   a file (c: an open that may create it), in the order they were made. The game itself reads no
+   such variable; only this shim does. */
 #define _GNU_SOURCE /* for RTLD_NEXT */ /* NOLINT(bugprone-reserved-identifier) */
 #include <dlfcn.h>
 #include <errno.h>

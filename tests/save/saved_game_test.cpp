@@ -592,8 +592,7 @@ TEST(TwoStartsWithNothingSaved, LeaveTheSavedGameToTheCopyThatClaimedFirst) {
     second.room_entered(in_room(5));
     ASSERT_TRUE(second.due());
     second.run();
-    EXPECT_EQ(second.take_notice(),
-              "Another game is using the saved game: this one is not saved.");
+    EXPECT_EQ(second.take_notice(), "Another game is using the saved game: this one is not saved.");
     second.room_entered(in_room(2));
     if (second.due()) second.run();
     second.forget();
