@@ -180,12 +180,15 @@ SaveStore::Claim FileStore::claim(std::string& reason) {
   return Claim::ours;
 }
 
-// One look in place of the claim's eight calls (and, at a first start, the lock and the folders
-// made) before the first screen.
-bool FileStore::nothing_saved() {
-  if (folder_.empty()) return false;
+// Two looks in place of the claim's eight calls before the first screen, and at a first start
+// nothing made until the first save: making a file near a screen holds that screen back on its
+// way to the terminal.
+SaveStore::ClaimWhen FileStore::claim_when() {
+  if (folder_.empty()) return ClaimWhen::now;
   struct stat info {};
-  return ::lstat(path(save_file_name).c_str(), &info) != 0 && errno == ENOENT;
+  if (::lstat(path(save_file_name).c_str(), &info) == 0 || errno != ENOENT) return ClaimWhen::now;
+  const bool no_lock = ::lstat(path(lock_file_name).c_str(), &info) != 0 && errno == ENOENT;
+  return no_lock ? ClaimWhen::at_first_save : ClaimWhen::at_first_wait;
 }
 
 // A lock removed or replaced (by hand, or with the whole folder) lets another copy claim the

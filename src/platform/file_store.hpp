@@ -44,7 +44,7 @@ class FileStore final : public SaveStore {
   static FileStore from_environment();
 
   Claim claim(std::string& reason) override;
-  bool nothing_saved() override;
+  ClaimWhen claim_when() override;
   Loaded load() override;
   Saved save(std::string_view text) override;
   StoreFailure remove() override;

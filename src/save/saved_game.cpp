@@ -46,10 +46,8 @@ constexpr std::string_view in_use_notice =
 }  // namespace
 
 SavedGame::Found SavedGame::start() {
-  if (store_.nothing_saved()) {
-    claim_at_first_wait_ = true;
-    return {};
-  }
+  claim_when_ = store_.claim_when();
+  if (claim_when_ != SaveStore::ClaimWhen::now) return {};
   if (!claim()) return {};
   SaveStore::Loaded loaded = store_.load();
   if (loaded.kind == SaveStore::Loaded::Kind::none) return {};
@@ -94,14 +92,14 @@ bool SavedGame::claim() {
 }
 
 void SavedGame::room_entered(const GameState& state) {
-  if (!ours_ && !claim_at_first_wait_) return;
+  if (!ours_ && claim_when_ == SaveStore::ClaimWhen::now) return;
   due_ = !(last_ && same_state(*last_, state));
   if (due_) entered_ = state;
 }
 
 void SavedGame::run() {
-  if (claim_at_first_wait_) {
-    claim_at_first_wait_ = false;
+  if (claim_when_ != SaveStore::ClaimWhen::now) {
+    claim_when_ = SaveStore::ClaimWhen::now;
     // A save there now is another copy's, claimed and ended since this one started.
     if (claim() && ours_ && store_.load().kind != SaveStore::Loaded::Kind::none) {
       ours_ = false;

@@ -25,12 +25,13 @@ class SavedGame final : public WaitWork {
   explicit SavedGame(SaveStore& store) : store_(store) {}
 
   // Claims the store and reads it; a bad save is moved aside as the bad copy. Where the store
-  // holds no saved game, the claim is made at the first wait, once the first screen is out.
+  // holds no saved game, the claim is made later, as the store says, once the first screen is
+  // out.
   Found start();
   // A room was entered in this state: it is saved at the next wait unless it is what was saved
   // last.
   void room_entered(const GameState& state);
-  bool due() const override { return due_ || claim_at_first_wait_; }
+  bool due() const override { return due_ || claim_when_ == SaveStore::ClaimWhen::at_first_wait; }
   void run() override;  // the save of the last room entered
   // The game found at start goes on: it is what the store holds.
   void resume(const GameState& state);
@@ -51,7 +52,7 @@ class SavedGame final : public WaitWork {
 
   SaveStore& store_;
   bool ours_ = false;
-  bool claim_at_first_wait_ = false;
+  SaveStore::ClaimWhen claim_when_ = SaveStore::ClaimWhen::now;  // till the claim is made
   bool on_disk_ = false;
   bool due_ = false;
   GameState entered_;              // the state to save once due

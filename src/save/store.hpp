@@ -35,9 +35,12 @@ class SaveStore {
   // Makes the saved game this copy's alone until it ends. Every other call is made only after
   // `ours`, or load alone after `readable`; `reason` says why otherwise.
   virtual Claim claim(std::string& reason) = 0;
-  // True when there is surely no saved game to offer: the first screen is then the title
-  // whatever the claim gives, and the claim may wait until that screen is out.
-  virtual bool nothing_saved() { return false; }
+  // When the claim may be made. With surely no saved game to offer, the first screen is the title
+  // whatever the claim gives, so the claim may wait until that screen is out, at the first wait;
+  // where nothing of the store is there at all (a player's first start), until the first save,
+  // which makes files anyway.
+  enum class ClaimWhen { now, at_first_wait, at_first_save };
+  virtual ClaimWhen claim_when() { return ClaimWhen::now; }
   virtual Loaded load() = 0;
   // Replaces the saved game all at once: a reader finds the old text or the new, never a part.
   virtual Saved save(std::string_view text) = 0;
@@ -55,7 +58,7 @@ class StoreOnStore : public SaveStore {
  public:
   explicit StoreOnStore(SaveStore& inner) : inner_(inner) {}
   Claim claim(std::string& reason) override { return inner_.claim(reason); }
-  bool nothing_saved() override { return inner_.nothing_saved(); }
+  ClaimWhen claim_when() override { return inner_.claim_when(); }
   Loaded load() override { return inner_.load(); }
   Saved save(std::string_view text) override { return inner_.save(text); }
   StoreFailure remove() override { return inner_.remove(); }

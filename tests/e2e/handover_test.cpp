@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -19,12 +20,19 @@
 namespace mudfangs::e2e {
 namespace {
 
-// Ends with exit status code and exactly this one line on standard error.
-void expect_failure(PtySession& game, int code, const std::string& line) {
+// Ends with exit status code and exactly one of these lines on standard error.
+void expect_failure(PtySession& game, int code, const std::vector<std::string>& lines) {
   const std::optional<int> status = game.wait_exit();
   ASSERT_TRUE(status) << "still running\n" << game.screen().dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == code) << describe_status(*status);
-  EXPECT_EQ(game.stderr_text(), line + "\n");
+  const std::string said = game.stderr_text();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return said == line + "\n";
+  })) << said;
+}
+
+void expect_failure(PtySession& game, int code, const std::string& line) {
+  expect_failure(game, code, std::vector<std::string>{line});
 }
 
 // The one line of a game whose standard output failed with this error.
@@ -243,7 +251,11 @@ TEST(GoneTerminal, UnderNohupTheGameEndsWithStatusOneAndSaysWhy) {
       ASSERT_TRUE(game.wait_for_text("Please make it larger.")) << game.screen().dump();
     }
     game.hang_up();
-    expect_failure(game, 1, cannot_write(EIO));
+    // The kernel hangs the terminal up a moment after its other side closes: a read in between
+    // fails, one after it finds the end and the write that follows fails.
+    expect_failure(game, 1,
+                   {cannot_write(EIO),
+                    std::string("mudfangs: cannot read standard input: ") + std::strerror(EIO)});
   }
 }
 

@@ -328,7 +328,8 @@ void PrintTo(const Removed& removed, std::ostream* out) {
 class ClaimTakenAway : public ::testing::TestWithParam<Removed> {};
 
 // The lock, or the whole folder, removed while a game plays: a second copy claims the saved game
-// afresh, and the first stops saving, says so, and never writes or removes the save again.
+// afresh (with the folder gone, at its first save), and the first stops saving, says so, and
+// never writes or removes the save again.
 TEST_P(ClaimTakenAway, StopsTheFirstCopyForGoodAndLeavesTheSaveToTheSecond) {
   const bool lock_only = GetParam().lock_only;
   SaveFolder folder;
@@ -355,8 +356,10 @@ TEST_P(ClaimTakenAway, StopsTheFirstCopyForGoodAndLeavesTheSaveToTheSecond) {
   first.type("w\r");  // a changed room, not saved
   ASSERT_TRUE(wait_for_model(first, model_after(to_the_big_room + "w\r").screen));
   first.type("s\r");  // the next room prompt says why
-  const std::string gone = lock_only ? folder.file("saved-game.lock") : folder.path();
-  const std::string notice = "Progress is no longer saved: " + gone + " was replaced.";
+  const std::string notice =
+      lock_only
+          ? "Progress is no longer saved: " + folder.file("saved-game.lock") + " was replaced."
+          : "Progress is no longer saved: " + folder.path() + " was removed.";
   ASSERT_TRUE(first.wait_for_text(notice)) << first.screen().dump();
   first.type("q\r");
   ASSERT_TRUE(wait_for_model(first, model_after(to_the_big_room + "w\rs\rq\r").screen));

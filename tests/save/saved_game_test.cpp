@@ -538,10 +538,10 @@ TEST(ASecondCopy, FindsTheSaveInUseAndPlaysWithoutSaving) {
   EXPECT_EQ(read_file(first.file(save_file_name)), before);
 }
 
-// With no saved game to offer, the claim is made at the first wait, once the title is out: a
-// player's first start makes no folder and no lock before that, and a later start holds no lock
-// before that.
-TEST(NothingSaved, IsClaimedAtTheFirstWaitOnceTheTitleIsOut) {
+// With no saved game to offer, the claim waits until the title is out: a start after a game
+// played before claims at the first wait, and a player's first start makes no folder and no lock
+// until its first save.
+TEST(NothingSaved, IsClaimedOnceTheTitleIsOut) {
   for (const bool played_before : {false, true}) {
     SCOPED_TRACE(played_before ? "a game played before" : "a first start");
     Saving s;
@@ -556,11 +556,14 @@ TEST(NothingSaved, IsClaimedAtTheFirstWaitOnceTheTitleIsOut) {
     std::string reason;
     if (played_before) {
       EXPECT_EQ(FileStore(s.folder).claim(reason), SaveStore::Claim::ours);
+      ASSERT_TRUE(s.saved.due());
+      s.saved.run();  // the title's wait
+      EXPECT_EQ(FileStore(s.folder).claim(reason), SaveStore::Claim::in_use);
+    } else {
+      EXPECT_FALSE(s.saved.due());
     }
-    ASSERT_TRUE(s.saved.due());
-    s.saved.run();  // the wait
-    EXPECT_EQ(FileStore(s.folder).claim(reason), SaveStore::Claim::in_use);
     s.save_now(in_room(3));
+    EXPECT_EQ(FileStore(s.folder).claim(reason), SaveStore::Claim::in_use);
     EXPECT_EQ(s.counted.saves, 1);
     EXPECT_FALSE(s.saved.has_notice());
   }
