@@ -75,7 +75,7 @@ double start_up(const Peer& peer, long& saves, bool played_before) {
   ProbedPty pty(peer.command, played_before);
   if (!peer.typed_ahead.empty()) pty.type(peer.typed_ahead);
   if (!pty.wait_for(peer.ready, true)) throw std::runtime_error(peer.name + " never got ready");
-  const double seconds = seconds_now() - pty.started();
+  const double seconds = seconds_now() - pty.exec_started();
   saves += std::max(0L, pty.stop().saves);
   return seconds;
 }

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,11 +142,17 @@ ProbedPty::ProbedPty(const harness::Launch& launch, bool keep_output, bool playe
     child.env.emplace_back("LD_PRELOAD", launch.io_shim);
     child.env.emplace_back("MUDFANGS_EVENTS_FD", std::to_string(shim_reports_fd));
   }
-  child.in_child = [slave, to = reports[1]] {
+  void* shared =
+      ::mmap(nullptr, sizeof(double), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) fail("mmap");
+  exec_stamp_ = static_cast<double*>(shared);
+  *exec_stamp_ = started_;
+  child.in_child = [slave, to = reports[1], stamp = exec_stamp_] {
     if (::login_tty(slave) != 0) std::_Exit(127);
     // Left open across the exec, for the shim.
     if (to >= 0 && (::dup2(to, shim_reports_fd) < 0 || ::fcntl(shim_reports_fd, F_SETFD, 0) < 0))
       std::_Exit(127);
+    *stamp = seconds_now();
   };
   pid_ = harness::start_child(child, home_.path());
   ::close(slave);
@@ -155,6 +162,7 @@ ProbedPty::ProbedPty(const harness::Launch& launch, bool keep_output, bool playe
 
 ProbedPty::~ProbedPty() {
   kill();
+  if (exec_stamp_ != nullptr) ::munmap(exec_stamp_, sizeof(double));
   for (int fd : {master_, events_}) {
     if (fd >= 0) ::close(fd);
   }

@@ -87,6 +87,9 @@ class ProbedPty {
   Usage stop();
   void kill();
   double started() const { return started_; }
+  // When the program's own start began: the moment before its exec, as seconds_now, taken in the
+  // child, so that making the pty and forking this process count for none of the programs.
+  double exec_started() const { return *exec_stamp_; }
   std::size_t received() const { return received_; }
 
  private:
@@ -96,7 +99,8 @@ class ProbedPty {
   pid_t pid_ = -1;
   int master_ = -1;
   double started_ = 0;
-  int events_ = -1;  // the shim's reports, "writes bytes" a line
+  double* exec_stamp_ = nullptr;  // a page shared with the child
+  int events_ = -1;               // the shim's reports, "writes bytes" a line
   std::string seen_;
   std::size_t received_ = 0;
   bool reaped_ = false;
