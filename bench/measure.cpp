@@ -188,18 +188,6 @@ std::string label(const Step& step) {
   return text.size() > 34 ? text.substr(0, 31) + "..." : text;
 }
 
-// The value `at` of the way up the sorted values (0.5 the median, 0.9 p90); 0 when there are
-// none, so that the aims that need them are missed.
-double quantile(std::vector<double> values, double at) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
-}
-
-double median(const std::vector<double>& values) {
-  return quantile(values, 0.5);
-}
-
 void print_step(const Step& step) {
   const std::size_t visible = step.screen.visible_bytes();
   char ratio[16] = "";

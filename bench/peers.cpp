@@ -126,8 +126,7 @@ Figures measure(const Peer& peer, const Options& options) {
       peaks.push_back(again.peak_rss_kib);
       return again;
     });
-    std::sort(peaks.begin(), peaks.end());
-    figures.session_rss = peaks[peaks.size() / 2];
+    figures.session_rss = median(peaks);
     const double without = least_cpu(options.repeats, [&] { return session(peer, 0); });
     figures.per_answer = (with - without) / static_cast<double>(options.answers);
   } else {
@@ -257,8 +256,7 @@ int run(const Options& options) {
     for (const auto& this_set : rounds[0]) {
       starts.insert(starts.end(), this_set[i].begin(), this_set[i].end());
     }
-    std::sort(starts.begin(), starts.end());
-    figures[i].start = starts[starts.size() / 2];
+    figures[i].start = median(starts);
   }
   const auto named = [&](const std::string& name) -> const Figures* {
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -306,8 +304,7 @@ int run(const Options& options) {
       for (std::size_t run = 0; run < this_set[0].size(); ++run) {
         each.push_back(this_set[0][run] / this_set[trivial_index][run]);
       }
-      std::sort(each.begin(), each.end());
-      const double ratio = each[each.size() / 2];
+      const double ratio = median(each);
       ratios += (ratios.empty() ? "" : ", ") + shown(ratio);
       every_set = every_set && ratio <= start_up_aim;
     }

@@ -59,13 +59,12 @@ long own_peak_rss_kib(pid_t pid) {
   return harness::status_number(pid, "VmHWM");
 }
 
-// The lock a game leaves in its state folder, there from its first start on; true once made.
-bool leave_lock(const std::string& home) {
+// The lock a game leaves in its state folder, there from its first start on.
+void leave_lock(const std::string& home) {
   const int fd = ::open((state_folder_in(home) + "/" + std::string(lock_file_name)).c_str(),
                         O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) fail("make the lock");
   ::close(fd);
-  return true;
 }
 
 // True when the program sleeps, as it does while it waits for input.
@@ -118,9 +117,9 @@ ProbedPty::ProbedPty(const std::vector<std::string>& command, bool played_before
     : ProbedPty(launch_of(command), false, played_before) {}
 
 ProbedPty::ProbedPty(const harness::Launch& launch, bool keep_output, bool played_before)
-    : played_before_(played_before && leave_lock(home_.path())),
-      started_(seconds_now()),
-      keep_output_(keep_output) {
+    : keep_output_(keep_output) {
+  if (played_before) leave_lock(home_.path());
+  started_ = seconds_now();
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;

@@ -95,7 +95,6 @@ class ProbedPty {
  private:
   test::TempFolder home_;  // made before the clock starts; the destructor ends the program first
   SaveWatch watch_{home_.path()};
-  bool played_before_;
   pid_t pid_ = -1;
   int master_ = -1;
   double started_ = 0;

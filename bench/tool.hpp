@@ -2,10 +2,13 @@
 
 // What every benchmark tool's main does alike.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mudfangs::bench {
 
@@ -33,6 +36,20 @@ inline bool report_aim(const std::string& what, const std::string& figure, const
   std::printf("aim %-6s | %s: %s (aim: %s)\n", met ? "met" : "MISSED", what.c_str(), figure.c_str(),
               aim.c_str());
   return met;
+}
+
+// The value `at` of the way up the sorted values (0.5 the median, 0.9 p90); 0 when there are
+// none, so that the aims that need them are missed.
+template <typename T>
+T quantile(std::vector<T> values, double at) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
+}
+
+template <typename T>
+T median(const std::vector<T>& values) {
+  return quantile(values, 0.5);
 }
 
 // A figure as the aims show it, with `decimals` places.

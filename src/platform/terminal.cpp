@@ -295,6 +295,13 @@ bool catch_unless_ignored(int signal_number, void (*handler)(int)) {
   return false;
 }
 
+// A signal that ends the game, caught so that the terminal is handed back first.
+void catch_fatal(int signal_number) {
+  if (catch_unless_ignored(signal_number, on_fatal_signal)) {
+    sigaddset(&g_fatal_signals, signal_number);
+  }
+}
+
 // Everything is held back while the handlers go in; the mask given back is the one in force
 // afterwards: the one the game was started with, with the later signals held back and `held`.
 sigset_t register_handlers([[maybe_unused]] int lowest_free_fd, const sigset_t& held) {
@@ -303,11 +310,7 @@ sigset_t register_handlers([[maybe_unused]] int lowest_free_fd, const sigset_t& 
   sigfillset(&everything);
   sigprocmask(SIG_BLOCK, &everything, &before);
   sigemptyset(&g_fatal_signals);
-  for (int signal_number : signals_caught_first) {
-    if (catch_unless_ignored(signal_number, on_fatal_signal)) {
-      sigaddset(&g_fatal_signals, signal_number);
-    }
-  }
+  for (int signal_number : signals_caught_first) catch_fatal(signal_number);
   for (int signal_number : {SIGTSTP, SIGTTIN, SIGTTOU})
     catch_unless_ignored(signal_number, on_stop);
   install(SIGCONT, on_continue);
@@ -346,11 +349,7 @@ sigset_t register_handlers([[maybe_unused]] int lowest_free_fd, const sigset_t& 
 // The later signals' handlers, then those signals let in: one that came meanwhile is handled now.
 void catch_the_rest() {
   g_all_caught = true;
-  for_each_later_signal([](int signal_number) {
-    if (catch_unless_ignored(signal_number, on_fatal_signal)) {
-      sigaddset(&g_fatal_signals, signal_number);
-    }
-  });
+  for_each_later_signal(catch_fatal);
   sigprocmask(SIG_UNBLOCK, &g_held_until_caught, nullptr);
   sigemptyset(&g_held_until_caught);
 }
